@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+
+// The 80-bit extended format, held exactly as the coprocessor stores it:
+// a 64-bit significand with an explicit integer bit, then sign and a 15-bit
+// exponent biased by 16383. Only canonical encodings are ever produced:
+// normals have the integer bit set, denormals and zeros have a biased
+// exponent of 0, infinities and NaNs a biased exponent of 0x7fff with the
+// integer bit set.
+struct extended {
+    std::uint64_t significand;
+    std::uint16_t sign_exponent;
+};
+
+inline constexpr int extended_bias = 16383;
+inline constexpr std::uint16_t extended_max_biased = 0x7fff;
+inline constexpr std::uint64_t extended_integer_bit = std::uint64_t{1} << 63;
+inline constexpr std::uint64_t extended_quiet_bit = std::uint64_t{1} << 62;
+
+constexpr extended make_extended(bool negative, std::uint16_t biased_exponent,
+                                 std::uint64_t significand) {
+    return extended{significand,
+                    static_cast<std::uint16_t>((negative ? 0x8000u : 0u) | biased_exponent)};
+}
+
+constexpr bool extended_negative(extended x) { return (x.sign_exponent & 0x8000u) != 0; }
+constexpr std::uint16_t extended_biased_exponent(extended x) {
+    return static_cast<std::uint16_t>(x.sign_exponent & 0x7fffu);
+}
+
+constexpr bool extended_is_nan(extended x) {
+    return extended_biased_exponent(x) == extended_max_biased &&
+           (x.significand & ~extended_integer_bit) != 0;
+}
+constexpr bool extended_is_infinity(extended x) {
+    return extended_biased_exponent(x) == extended_max_biased &&
+           (x.significand & ~extended_integer_bit) == 0;
+}
+constexpr bool extended_is_zero(extended x) {
+    return extended_biased_exponent(x) == 0 && x.significand == 0;
+}
+constexpr bool extended_is_denormal(extended x) {
+    return extended_biased_exponent(x) == 0 && x.significand != 0;
+}
+
+constexpr extended extended_zero(bool negative) { return make_extended(negative, 0, 0); }
+constexpr extended extended_infinity(bool negative) {
+    return make_extended(negative, extended_max_biased, extended_integer_bit);
+}
+// The coprocessor's "real indefinite": what an invalid operation delivers.
+constexpr extended extended_default_nan() {
+    return make_extended(true, extended_max_biased, extended_integer_bit | extended_quiet_bit);
+}
+
+constexpr bool operator==(extended a, extended b) {
+    return a.significand == b.significand && a.sign_exponent == b.sign_exponent;
+}
