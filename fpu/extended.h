@@ -24,7 +24,9 @@ constexpr extended make_extended(bool negative, std::uint16_t biased_exponent,
                     static_cast<std::uint16_t>((negative ? 0x8000u : 0u) | biased_exponent)};
 }
 
-constexpr bool extended_negative(extended x) { return (x.sign_exponent & 0x8000u) != 0; }
+constexpr bool extended_negative(extended x) {
+    return (x.sign_exponent & 0x8000u) != 0;
+}
 constexpr std::uint16_t extended_biased_exponent(extended x) {
     return static_cast<std::uint16_t>(x.sign_exponent & 0x7fffu);
 }
@@ -44,7 +46,9 @@ constexpr bool extended_is_denormal(extended x) {
     return extended_biased_exponent(x) == 0 && x.significand != 0;
 }
 
-constexpr extended extended_zero(bool negative) { return make_extended(negative, 0, 0); }
+constexpr extended extended_zero(bool negative) {
+    return make_extended(negative, 0, 0);
+}
 constexpr extended extended_infinity(bool negative) {
     return make_extended(negative, extended_max_biased, extended_integer_bit);
 }

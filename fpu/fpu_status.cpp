@@ -17,9 +17,13 @@ void fpu_set_traps(unsigned trapped, fpu_trap_handler handler) {
     status.handler = handler;
 }
 
-unsigned fpu_flags() { return status.sticky; }
+unsigned fpu_flags() {
+    return status.sticky;
+}
 
-void fpu_clear_flags() { status.sticky = 0; }
+void fpu_clear_flags() {
+    status.sticky = 0;
+}
 
 void fpu_raise(unsigned raised) {
     raised &= fpu_all_flags;
