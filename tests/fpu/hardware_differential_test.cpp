@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfenv>
+#include <cstdint>
+#include <iterator>
+
+#include "fpu/fpu_status.h"
+#include "fpu/operations.h"
+#include "operand_generator.h"
+#include "x87_reference.h"
+
+#ifdef ZEMBRISK_HAVE_X87_REFERENCE
+
+namespace {
+
+constexpr int sample_count = 1'000'000;
+
+std::uint32_t single_bits(float f) {
+    return std::bit_cast<std::uint32_t>(f);
+}
+
+// Where both operands are NaNs of equal significand the coprocessor's pick
+// depends on register order, which C does not fix: only NaN-ness counts then.
+bool same_result(extended ours, extended host) {
+    if (extended_is_nan(ours) && extended_is_nan(host)) {
+        return (ours.significand | extended_quiet_bit) == (host.significand | extended_quiet_bit);
+    }
+    return ours == host;
+}
+
+TEST(HardwareDifferential, DivisionMatchesTheCoprocessorBitsAndFlags) {
+    fpu_set_traps(0, nullptr);
+    operand_generator gen;
+    unsigned seen = 0;
+    for (int i = 0; i < sample_count; ++i) {
+        const extended a = gen.finite_or_special();
+        const extended b = (i % 16 == 0) ? a : gen.finite_or_special();
+        fpu_clear_flags();
+        const extended ours = extended_divide(a, b);
+        x87_clear_flags();
+        const extended host = from_host(x87_divide(to_host(a), to_host(b)));
+        const unsigned host_flags = x87_flags();
+        if (extended_is_nan(a) && extended_is_nan(b) && (a.significand == b.significand)) {
+            ASSERT_TRUE(extended_is_nan(ours));
+            continue;
+        }
+        ASSERT_TRUE(same_result(ours, host))
+            << std::hex << "a=" << a.sign_exponent << ':' << a.significand
+            << " b=" << b.sign_exponent << ':' << b.significand << " ours=" << ours.sign_exponent
+            << ':' << ours.significand << " host=" << host.sign_exponent << ':' << host.significand;
+        ASSERT_EQ(fpu_flags(), host_flags)
+            << std::hex << "a=" << a.sign_exponent << ':' << a.significand
+            << " b=" << b.sign_exponent << ':' << b.significand;
+        seen |= host_flags;
+    }
+    // The sample must have reached every condition division can raise.
+    EXPECT_EQ(seen, unsigned{flag_invalid | flag_denormal | flag_zero_divide | flag_overflow |
+                             flag_underflow | flag_inexact});
+}
+
+// Operands near the single range, where narrowing overflows, underflows,
+// rounds into denormals or is exact.
+extended near_single_range(operand_generator& gen) {
+    const bool negative = (gen.bits() & 1u) != 0;
+    if (gen.bits() % 8 == 0) {
+        return gen.finite_or_special();
+    }
+    const int exponent = -160 + static_cast<int>(gen.bits() % 300);
+    std::uint64_t sig = gen.significand();
+    if (gen.bits() % 4 == 0) { // exactly at or next to a single-precision tie
+        sig = (sig & ~((std::uint64_t{1} << 40) - 1)) | (std::uint64_t{1} << 39);
+        sig += (gen.bits() % 3) - 1;
+        sig |= extended_integer_bit;
+    }
+    return make_extended(negative, static_cast<std::uint16_t>(exponent + extended_bias), sig);
+}
+
+// Just below the smallest normal single, rounding up to it or not: the
+// cases that tell tininess after rounding from tininess before it.
+constexpr extended narrowing_edges[] = {
+    make_extended(false, extended_bias - 127, 0xffffff8000000000u),
+    make_extended(true, extended_bias - 127, 0xffffff8000000001u),
+    make_extended(false, extended_bias - 127, 0xffffff7fffffffffu),
+    make_extended(false, extended_bias - 127, 0xffffffffffffffffu),
+    make_extended(false, extended_bias + 127, 0xffffff8000000000u),
+    make_extended(false, extended_bias + 127, 0xffffff7fffffffffu),
+    make_extended(false, extended_bias - 150, 0x8000000000000000u),
+    make_extended(false, extended_bias - 150, 0x8000000000000001u),
+};
+
+void check_narrowing(int rounding, float (*ours_narrow)(extended)) {
+    fpu_set_traps(0, nullptr);
+    operand_generator gen;
+    const int saved = std::fegetround();
+    constexpr int edge_count = static_cast<int>(std::size(narrowing_edges));
+    for (int i = 0; i < sample_count; ++i) {
+        const extended a = i < edge_count ? narrowing_edges[i] : near_single_range(gen);
+        fpu_clear_flags();
+        const float ours = ours_narrow(a);
+        std::fesetround(rounding);
+        x87_clear_flags();
+        const float host = x87_narrow(to_host(a));
+        const unsigned host_flags = x87_flags();
+        std::fesetround(saved);
+        ASSERT_EQ(single_bits(ours), single_bits(host))
+            << std::hex << "a=" << a.sign_exponent << ':' << a.significand;
+        ASSERT_EQ(fpu_flags(), host_flags)
+            << std::hex << "a=" << a.sign_exponent << ':' << a.significand;
+    }
+}
+
+TEST(HardwareDifferential, NarrowingToNearestMatchesTheCoprocessor) {
+    check_narrowing(FE_TONEAREST, narrow_to_single);
+}
+
+TEST(HardwareDifferential, NarrowingByTruncationMatchesTheCoprocessor) {
+    check_narrowing(FE_TOWARDZERO, truncate_to_single);
+}
+
+TEST(HardwareDifferential, WideningMatchesTheCoprocessor) {
+    fpu_set_traps(0, nullptr);
+    operand_generator gen;
+    for (int i = 0; i < sample_count; ++i) {
+        std::uint32_t bits = static_cast<std::uint32_t>(gen.bits());
+        if (i % 4 == 0) { // denormals, zeros, infinities and NaNs
+            bits &= (i % 8 == 0) ? 0x807fffffu : 0xffffffffu;
+            bits |= (i % 16 == 0) ? 0x7f800000u : 0u;
+        }
+        const float f = std::bit_cast<float>(bits);
+        fpu_clear_flags();
+        const extended ours = widen_single(f);
+        x87_clear_flags();
+        const extended host = from_host(x87_widen(f));
+        ASSERT_EQ(ours, host) << std::hex << bits;
+        ASSERT_EQ(fpu_flags(), x87_flags()) << std::hex << bits;
+    }
+}
+
+TEST(HardwareDifferential, ComparisonOrdersLikeTheHost) {
+    fpu_set_traps(0, nullptr);
+    operand_generator gen;
+    for (int i = 0; i < sample_count; ++i) {
+        const extended a = gen.finite_or_special();
+        const extended b = (i % 8 == 0) ? make_extended(!extended_negative(a),
+                                                        extended_biased_exponent(a), a.significand)
+                                        : gen.finite_or_special();
+        const long double ha = to_host(a);
+        const long double hb = to_host(b);
+        ASSERT_EQ(extended_greater(a, b), ha > hb);
+        ASSERT_EQ(extended_less(a, b), ha < hb);
+    }
+}
+
+} // namespace
+
+#else
+
+TEST(HardwareDifferential, NeedsAnX87Host) {
+    GTEST_SKIP() << "no 64-bit-significand long double";
+}
+
+#endif
