@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "x87_reference.h"
+
+#ifdef ZEMBRISK_HAVE_X87_REFERENCE
+
+#include <cerrno>
+#include <cfenv>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "decimal_text.h"
+#include "fpu/decimal_number.h"
+#include "fpu/fpu_status.h"
+
+namespace {
+
+// The C library's conversion to the host's 80-bit format is correctly
+// rounded (to nearest, the default mode) and raises the floating-point
+// exceptions it should, so it is an independent reference for both the bits
+// and the flags; errno tells overflow and underflow as well.
+struct host_conversion {
+    extended value;
+    unsigned flags;
+    bool range_error;
+};
+
+host_conversion host_convert(const std::string& text) {
+    errno = 0;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const long double h = std::strtold(text.c_str(), nullptr);
+    const int raised = std::fetestexcept(FE_INEXACT | FE_UNDERFLOW | FE_OVERFLOW);
+    unsigned flags = 0;
+    flags |= (raised & FE_INEXACT) != 0 ? unsigned{flag_inexact} : 0u;
+    flags |= (raised & FE_UNDERFLOW) != 0 ? unsigned{flag_underflow} : 0u;
+    flags |= (raised & FE_OVERFLOW) != 0 ? unsigned{flag_overflow} : 0u;
+    return {from_host(h), flags, errno == ERANGE};
+}
+
+class DecimalDifferential : public ::testing::Test {
+  protected:
+    void SetUp() override { fpu_set_traps(0, nullptr); }
+
+    // Counts the conditions met, so that each test can show it reached them.
+    unsigned seen = 0;
+    long compared = 0;
+
+    ::testing::AssertionResult agrees(const std::string& text) {
+        scan_decimal(*number, text);
+        fpu_clear_flags();
+        const extended ours = decimal_to_extended(*number);
+        const unsigned flags = fpu_flags();
+        const host_conversion host = host_convert(text);
+        ++compared;
+        seen |= flags;
+        if (!(ours == host.value)) {
+            return ::testing::AssertionFailure()
+                   << std::hex << "ours " << ours.sign_exponent << ':' << ours.significand
+                   << " host " << host.value.sign_exponent << ':' << host.value.significand
+                   << " for " << text.substr(0, 200) << (text.size() > 200 ? "..." : "");
+        }
+        if (flags != host.flags) {
+            return ::testing::AssertionFailure() << "flags " << flags << " but the host's "
+                                                 << host.flags << " for " << text.substr(0, 200);
+        }
+        const bool out_of_range = (flags & (flag_overflow | flag_underflow)) != 0;
+        if (out_of_range != host.range_error) {
+            return ::testing::AssertionFailure()
+                   << "flags " << flags << " but errno range " << host.range_error << " for "
+                   << text.substr(0, 200);
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    std::mt19937_64 random{0xdec1'3a1u};
+    std::unique_ptr<decimal_number> number = std::make_unique<decimal_number>();
+
+    std::uint64_t below(std::uint64_t bound) { return random() % bound; }
+    char digit() { return static_cast<char>('0' + below(10)); }
+
+    // `count` random digits (the first non-zero), a point somewhere, and an
+    // exponent that puts the value in the decade `decade`.
+    std::string random_number(std::size_t count, std::int64_t decade) {
+        std::string text;
+        if (below(2) == 0) {
+            text += '-';
+        }
+        const std::size_t integer_digits = below(count + 1);
+        const std::size_t leading_zeros = below(4) == 0 ? below(5) : 0;
+        std::string digits(leading_zeros, '0');
+        digits += static_cast<char>('1' + below(9));
+        for (std::size_t i = 1; i < count; ++i) {
+            digits += digit();
+        }
+        // Trailing zeros often, so that exact values and ties come up.
+        if (below(4) == 0) {
+            digits.append(below(30), '0');
+        }
+        const std::size_t point = leading_zeros + integer_digits;
+        text += digits.substr(0, point);
+        if (point < digits.size() || below(2) == 0) {
+            text += '.';
+            text += digits.substr(std::min(point, digits.size()));
+        }
+        const std::int64_t exponent = decade - static_cast<std::int64_t>(integer_digits);
+        text += below(2) == 0 ? 'e' : 'E';
+        text += std::to_string(exponent);
+        return text;
+    }
+
+    std::int64_t any_decade() { return -4955 + static_cast<std::int64_t>(below(4955 + 4937)); }
+};
+
+TEST_F(DecimalDifferential, ShortNumbersOverTheWholeRange) {
+    for (int i = 0; i < 250'000; ++i) {
+        const std::size_t count = 1 + below(40);
+        // Half near 1, where the exact paths and the bounds all meet.
+        const std::int64_t decade =
+            below(2) == 0 ? any_decade() : -30 + static_cast<std::int64_t>(below(60));
+        ASSERT_TRUE(agrees(random_number(count, decade)));
+    }
+    EXPECT_EQ(seen, unsigned{flag_overflow | flag_underflow | flag_inexact});
+}
+
+TEST_F(DecimalDifferential, ShortNumbersAtTheEdgesOfTheRange) {
+    for (int i = 0; i < 40'000; ++i) {
+        const std::size_t count = 1 + below(30);
+        const std::int64_t decade = i % 2 == 0 ? 4930 + static_cast<std::int64_t>(below(6))
+                                               : -4953 + static_cast<std::int64_t>(below(25));
+        ASSERT_TRUE(agrees(random_number(count, decade)));
+    }
+    EXPECT_EQ(seen, unsigned{flag_overflow | flag_underflow | flag_inexact});
+}
+
+TEST_F(DecimalDifferential, ThousandsOfDigits) {
+    for (int i = 0; i < 400; ++i) {
+        const std::size_t count = 1000 + below(12'000);
+        const std::int64_t decade =
+            i % 4 == 0 ? -4951 + static_cast<std::int64_t>(below(20)) : any_decade();
+        ASSERT_TRUE(agrees(random_number(count, decade)));
+    }
+}
+
+// Midpoints between neighbouring extended values, exactly and a hair to
+// either side: (2 * significand + 1) * 2^(exponent - 64).
+class DecimalMidpoints : public DecimalDifferential {
+  protected:
+    void check_midpoint(std::uint64_t significand, int exponent) {
+        const std::uint64_t low = (significand << 1) | 1u;
+        const std::uint64_t high = significand >> 63;
+        const std::string exact = exact_decimal(high, low, exponent - 64);
+        const std::size_t depth = 1 + below(below(256) == 0 ? 20'000 : 30);
+        const std::string sign = below(2) == 0 ? "-" : "";
+        ASSERT_TRUE(agrees(sign + exact));
+        ASSERT_TRUE(agrees(sign + nudged_up(exact, depth)));
+        ASSERT_TRUE(agrees(sign + nudged_down(exact, depth)));
+    }
+
+    std::uint64_t normal_significand() {
+        switch (below(4)) {
+        case 0:
+            return ~std::uint64_t{0};
+        case 1:
+            return (std::uint64_t{1} << 63) | (random() >> (1 + below(63)));
+        default:
+            return (std::uint64_t{1} << 63) | random();
+        }
+    }
+};
+
+TEST_F(DecimalMidpoints, NearOne) {
+    for (int i = 0; i < 20'000; ++i) {
+        check_midpoint(normal_significand(), -200 + static_cast<int>(below(400)));
+    }
+    EXPECT_EQ(seen, unsigned{flag_inexact});
+}
+
+TEST_F(DecimalMidpoints, OverTheWholeRange) {
+    for (int i = 0; i < 150; ++i) {
+        check_midpoint(normal_significand(), -16382 + static_cast<int>(below(16382 + 16384)));
+    }
+}
+
+TEST_F(DecimalMidpoints, AtTheOverflowBoundary) {
+    for (int i = 0; i < 40; ++i) {
+        check_midpoint(~std::uint64_t{0} - below(i < 20 ? 1 : 1000), 16383);
+    }
+    EXPECT_EQ(seen, unsigned{flag_overflow | flag_inexact});
+}
+
+TEST_F(DecimalMidpoints, AmongTheDenormals) {
+    for (int i = 0; i < 36; ++i) {
+        const std::uint64_t significand =
+            i < 10 ? static_cast<std::uint64_t>(i) : random() >> below(64);
+        check_midpoint(significand, -16382);
+    }
+    // The smallest normals, their midpoints the longest of all.
+    for (int i = 0; i < 12; ++i) {
+        check_midpoint(~std::uint64_t{0} - below(8), -16382 + static_cast<int>(below(2)));
+    }
+    EXPECT_EQ(seen, unsigned{flag_underflow | flag_inexact});
+}
+
+} // namespace
+
+#else
+
+TEST(DecimalDifferential, NeedsAnX87Host) {
+    GTEST_SKIP() << "no 64-bit-significand long double on this host";
+}
+
+#endif
