@@ -1,0 +1,219 @@
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "estimator/duration.h"
+#include "faults/fp_fault.h"
+#include "fpu/fpu_status.h"
+
+// Every expected value below was worked out at authoring time with exact
+// rational arithmetic (rounding to a 64-bit significand after each
+// division, then once to single precision), not taken from this code.
+
+namespace {
+
+float from_bits(std::uint32_t bits) {
+    return std::bit_cast<float>(bits);
+}
+
+constexpr float infinity = std::numeric_limits<float>::infinity();
+constexpr float largest = std::numeric_limits<float>::max();
+
+struct estimate_case {
+    const char* name;
+    float size;
+    float cps;
+    time_unit unit;
+    std::uint32_t value_bits;
+    // The value as the result line writes it, where the case is about that too.
+    const char* written = nullptr;
+};
+
+void PrintTo(const estimate_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+template <typename test_case>
+std::string case_name(const testing::TestParamInfo<test_case>& tested) {
+    return tested.param.name;
+}
+
+constexpr unsigned stopping_flags = flag_invalid | flag_zero_divide | flag_overflow | flag_stack;
+
+// Runs without a trap handler, so a fault shows as a flag instead of ending
+// the test program.
+class estimate_duration_test : public testing::TestWithParam<estimate_case> {
+  protected:
+    void SetUp() override {
+        fpu_set_traps(0, nullptr);
+        fpu_clear_flags();
+    }
+};
+
+TEST_P(estimate_duration_test, chooses_the_unit_and_rounds_the_value_once) {
+    const estimate_case& c = GetParam();
+    const duration_estimate result = estimate_duration(c.size, c.cps);
+    EXPECT_EQ(result.unit, c.unit);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(result.value), c.value_bits)
+        << "got " << result.value << ", expected " << from_bits(c.value_bits);
+    EXPECT_EQ(fpu_flags() & stopping_flags, 0u);
+    if (c.written != nullptr) {
+        const char* word = c.unit == unit_hours     ? " hours.\n"
+                           : c.unit == unit_minutes ? " minutes.\n"
+                                                    : " seconds.\n";
+        EXPECT_EQ(result_line_text(format_result_line(result)),
+                  std::string("Transfer will take approximately ") + c.written + word);
+    }
+}
+
+const estimate_case worked_examples[] = {
+    {"exactly_59_minutes", 885.0f, 0.25f, unit_minutes, 0x426c0000, "59.000000"},
+    // 885.15f is 885.150024..., so 59.0100 minutes, more than 59.
+    {"just_over_59_minutes", 885.15f, 0.25f, unit_hours, 0x3f7bc6a8, "0.983500"},
+    {"exactly_one_minute", 60.0f, 1.0f, unit_minutes, 0x3f800000, "1.000000"},
+    // 59.99f is 59.990001678466796875.
+    {"just_under_a_minute", 59.99f, 1.0f, unit_seconds, 0x426ff5c3, "59.990002"},
+    {"a_third", 100.0f, 3.0f, unit_seconds, 0x42055555, "33.333332"},
+    {"nothing_to_send", 0.0f, 100.0f, unit_seconds, 0x00000000, "0.000000"},
+    {"negative_size", -100.0f, 10.0f, unit_seconds, 0xc1200000, "-10.000000"},
+    {"ten_minutes", 625.0f, 1.0f, unit_minutes, 0x4126aaab, "10.416667"},
+    {"a_million_bytes", 1e6f, 1.0f, unit_hours, 0x438ae38e, "277.777771"},
+    {"nine_hundred_at_twelve", 900.0f, 12.0f, unit_minutes, 0x3fa00000, "1.250000"},
+    // Exactly 0.0078125 s, a tie at the sixth decimal.
+    {"one_byte_at_128", 1.0f, 128.0f, unit_seconds, 0x3c000000, "0.007812"},
+    {"infinite_size", infinity, 1.0f, unit_hours, 0x7f800000, "+INF"},
+    {"infinite_size_negative_rate", infinity, -1.0f, unit_seconds, 0xff800000, "-INF"},
+};
+
+INSTANTIATE_TEST_SUITE_P(worked_examples, estimate_duration_test,
+                         testing::ValuesIn(worked_examples), case_name<estimate_case>);
+
+const estimate_case boundary_cases[] = {
+    // 3540 + 2^-12 s: the minutes round to the single just above 59.
+    {"one_step_above_59_minutes", 3540.000244140625f, 1.0f, unit_hours, 0x3f7bbbbd},
+    // 60 - 2^-18 s: the minutes round to the single just below 1.
+    {"one_step_below_a_minute", 59.999996185302734375f, 1.0f, unit_seconds, 0x426fffff},
+    // Exactly 59.0000007 minutes, which rounds to 59 itself: the rounded
+    // value decides, so it stays in minutes.
+    {"over_59_minutes_rounding_to_59", 3.0f, from_bits(0x3a5e27eb), unit_minutes, 0x426c0000},
+    // 0.05f is a little above 1/20, so the exact minutes are 0.99999998...,
+    // which round to exactly 1.
+    {"under_a_minute_rounding_to_one", 3.0f, 0.05f, unit_minutes, 0x3f800000},
+};
+
+INSTANTIATE_TEST_SUITE_P(boundaries, estimate_duration_test, testing::ValuesIn(boundary_cases),
+                         case_name<estimate_case>);
+
+INSTANTIATE_TEST_SUITE_P(
+    hours_precision, estimate_duration_test,
+    testing::Values(
+        // Dividing the rounded minutes (8196.833...) by 60 would give
+        // 0x43089d27, one step lower. A single quotient over 3600 never lies
+        // close enough to a rounding midpoint for the order of the two
+        // extended divisions to show, so that shortcut cannot be told apart.
+        estimate_case{"hours_from_the_unrounded_minutes", 491810.0f, 1.0f, unit_hours, 0x43089d28},
+        // Carried out in double precision the same steps give 0x3f90cb28:
+        // the exact hours lie within 2^-55 of a midpoint between singles.
+        estimate_case{"hours_need_the_64_bit_significand", 47675777024.0f, 11707279.0f, unit_hours,
+                      0x3f90cb27},
+        // The quotient itself is beyond the single range; the minutes are not.
+        estimate_case{"quotient_beyond_the_single_range", largest, 0.5f, unit_hours, 0x7a11a2b3}),
+    case_name<estimate_case>);
+
+INSTANTIATE_TEST_SUITE_P(
+    signs_zeros_and_infinities, estimate_duration_test,
+    testing::Values(
+        estimate_case{"negative_rate", 1e6f, -1.0f, unit_seconds, 0xc9742400}, // -1e6
+        estimate_case{"both_negative", -1e6f, -1.0f, unit_hours, 0x438ae38e},
+        estimate_case{"negative_zero_size", -0.0f, 5.0f, unit_seconds, 0x80000000},
+        estimate_case{"zero_size_negative_rate", 0.0f, -5.0f, unit_seconds, 0x80000000},
+        estimate_case{"infinite_rate", 5.0f, infinity, unit_seconds, 0x00000000},
+        estimate_case{"infinite_rate_negative_size", -5.0f, infinity, unit_seconds, 0x80000000},
+        estimate_case{"negative_infinite_size", -infinity, 3.0f, unit_seconds, 0xff800000}),
+    case_name<estimate_case>);
+
+// The fault tests run the estimate under the program's own fault rules, in a
+// child process. Standard output is joined to standard error there, so
+// anything written to it would spoil the exact match.
+void enter_fault_rules() {
+#ifdef _WIN32
+    _dup2(2, 1);
+#else
+    dup2(2, 1);
+#endif
+    install_fp_fault_rules();
+}
+
+void estimate_under_fault_rules(float size, float cps) {
+    enter_fault_rules();
+    static_cast<void>(estimate_duration(size, cps));
+}
+
+struct fault_case {
+    const char* name;
+    float size;
+    float cps;
+    const char* report_pattern;
+};
+
+void PrintTo(const fault_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class estimate_fault_test : public testing::TestWithParam<fault_case> {};
+
+TEST_P(estimate_fault_test, ends_the_run_with_the_report) {
+    const fault_case& c = GetParam();
+    EXPECT_EXIT(estimate_under_fault_rules(c.size, c.cps), testing::ExitedWithCode(3),
+                c.report_pattern);
+}
+
+#define REPORT(name) "^Floating point error: " name "\\.\nAbnormal program termination\n$"
+
+INSTANTIATE_TEST_SUITE_P(
+    faults, estimate_fault_test,
+    testing::Values(
+        fault_case{"zero_rate", 100.0f, 0.0f, REPORT("Divide by 0")},
+        fault_case{"negative_size_zero_rate", -100.0f, -0.0f, REPORT("Divide by 0")},
+        fault_case{"zero_by_zero", 0.0f, 0.0f, REPORT("Domain")},
+        fault_case{"infinity_by_infinity", infinity, -infinity, REPORT("Domain")},
+        fault_case{"minutes_beyond_the_single_range", 1e30f, 1e-20f, REPORT("Overflow")},
+        // -1e37 minutes are below one, and it is the seconds that overflow.
+        fault_case{"negative_seconds_beyond_the_single_range", -3e38f, 0.5f, REPORT("Overflow")},
+        fault_case{"size_not_a_number", std::numeric_limits<float>::quiet_NaN(), 12.0f,
+                   REPORT("Domain")},
+        fault_case{"rate_not_a_number", 900.0f, std::numeric_limits<float>::quiet_NaN(),
+                   REPORT("Domain")},
+        fault_case{"signaling_size", std::numeric_limits<float>::signaling_NaN(), 12.0f,
+                   REPORT("Domain")}),
+    case_name<fault_case>);
+
+// The minutes underflow into the denormal range, and the denormal is then
+// used in the comparisons: both pass without a report. 1e-30f / 1e10f is
+// 9.99994610...e-41 as a single, 0x000116c2.
+TEST(estimate_denormals, pass_without_a_report) {
+    EXPECT_EXIT(
+        {
+            enter_fault_rules();
+            const duration_estimate result = estimate_duration(1e-30f, 1e10f);
+            const bool as_expected = result.unit == unit_seconds &&
+                                     std::bit_cast<std::uint32_t>(result.value) == 0x000116c2u &&
+                                     result_line_text(format_result_line(result)) ==
+                                         "Transfer will take approximately 0.000000 seconds.\n";
+            std::exit(as_expected ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "^$");
+}
+
+} // namespace
