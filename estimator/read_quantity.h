@@ -1,0 +1,12 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "estimator/input_reader.h"
+#include "estimator/standard_output.h"
+
+// Asks for one quantity: writes the prompt, reads one number, then ends the
+// line. No value when the reply converts nothing.
+std::optional<float> read_quantity(input_reader& input, standard_output& output,
+                                   std::string_view prompt);

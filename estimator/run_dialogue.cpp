@@ -1,0 +1,52 @@
+#include "estimator/run_dialogue.h"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+
+#include "console/console.h"
+#include "estimator/dialogue_texts.h"
+#include "estimator/duration.h"
+#include "estimator/input_reader.h"
+#include "estimator/read_quantity.h"
+#include "estimator/standard_output.h"
+
+namespace {
+
+// A question left unanswered must not turn into a made-up estimate: the
+// estimate meets a not-a-number and the run ends with an invalid-operation
+// report.
+constexpr float unanswered = std::numeric_limits<float>::quiet_NaN();
+
+// One write, so that the line reaches standard error whole. An unusually
+// long reason is cut short rather than left to a heap that may be failing
+// too.
+int report_write_failure(int error) {
+    char message[256];
+    const std::string_view reason = system_error_text(error);
+    const std::size_t room = sizeof message - write_failure_text.size() - 1;
+    char* end = std::copy(write_failure_text.begin(), write_failure_text.end(), message);
+    end = std::copy_n(reason.begin(), std::min(reason.size(), room), end);
+    *end++ = '\n';
+    (void)write_standard_error(message, static_cast<std::size_t>(end - message));
+    return 1;
+}
+
+} // namespace
+
+int run_dialogue() {
+    clear_console();
+    standard_output output;
+    write_output(output, banner_text);
+
+    input_reader input;
+    input_open(input, read_standard_input);
+    const float size = read_quantity(input, output, size_prompt).value_or(unanswered);
+    const float cps = read_quantity(input, output, cps_prompt).value_or(unanswered);
+
+    write_output(output, result_line_text(format_result_line(estimate_duration(size, cps))));
+    if (output.first_error != 0) {
+        return report_write_failure(output.first_error);
+    }
+    return 0;
+}
