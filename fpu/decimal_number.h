@@ -37,8 +37,7 @@ struct decimal_number {
 // boundaries): each call takes as many digits from [begin, end) as it can
 // and returns a pointer to the first byte that is not a decimal digit.
 void decimal_start(decimal_number& number, bool negative);
-const char* decimal_take_integer_digits(decimal_number& number, const char* begin,
-                                        const char* end);
+const char* decimal_take_integer_digits(decimal_number& number, const char* begin, const char* end);
 const char* decimal_take_fraction_digits(decimal_number& number, const char* begin,
                                          const char* end);
 void decimal_set_exponent_negative(decimal_number& number, bool negative);
