@@ -122,12 +122,12 @@ TEST(HardwareDifferential, WideningMatchesTheCoprocessor) {
     fpu_set_traps(0, nullptr);
     operand_generator gen;
     for (int i = 0; i < sample_count; ++i) {
-        std::uint32_t bits = static_cast<std::uint32_t>(gen.bits());
+        auto bits = static_cast<std::uint32_t>(gen.bits());
         if (i % 4 == 0) { // denormals, zeros, infinities and NaNs
             bits &= (i % 8 == 0) ? 0x807fffffu : 0xffffffffu;
             bits |= (i % 16 == 0) ? 0x7f800000u : 0u;
         }
-        const float f = std::bit_cast<float>(bits);
+        const auto f = std::bit_cast<float>(bits);
         fpu_clear_flags();
         const extended ours = widen_single(f);
         x87_clear_flags();

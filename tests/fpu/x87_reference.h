@@ -45,7 +45,7 @@ inline long double x87_divide(long double a, long double b) {
 
 inline float x87_narrow(long double a) {
     volatile long double va = a;
-    volatile float f = static_cast<float>(va);
+    volatile auto f = static_cast<float>(va);
     return f;
 }
 
