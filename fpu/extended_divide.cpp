@@ -79,14 +79,16 @@ extended extended_divide(extended dividend, extended divisor) {
         }
         return extended_infinity(negative);
     }
-    if (extended_is_denormal(dividend) || extended_is_denormal(divisor)) {
-        fpu_raise(flag_denormal);
-    }
-    if (inf_a) {
-        return extended_infinity(negative);
-    }
-    if (inf_b || zero_a) {
-        return extended_zero(negative);
+    // Raised together with whatever the rounding raises, so that a trap sees
+    // every flag of the operation at once.
+    const unsigned denormal_operand =
+        extended_is_denormal(dividend) || extended_is_denormal(divisor) ? unsigned{flag_denormal}
+                                                                        : 0u;
+    if (inf_a || inf_b || zero_a) {
+        if (denormal_operand != 0) {
+            fpu_raise(denormal_operand);
+        }
+        return inf_a ? extended_infinity(negative) : extended_zero(negative);
     }
 
     const unpacked_value a = unpack_finite(dividend);
@@ -94,5 +96,5 @@ extended extended_divide(extended dividend, extended divisor) {
     unpacked_value q = divide_significands(a.significand, b.significand);
     q.negative = negative;
     q.exponent += a.exponent - b.exponent;
-    return round_pack_extended(q);
+    return round_pack_extended(q, rounding_mode::nearest_even, denormal_operand);
 }

@@ -68,7 +68,8 @@ bool increment(std::uint64_t& significand, int dropped) {
     return significand < ulp;
 }
 
-rounded_value round_to_format(unpacked_value v, const float_format& format, rounding_mode mode) {
+rounded_value round_to_format(unpacked_value v, const float_format& format, rounding_mode mode,
+                              unsigned raised) {
     const int dropped = 64 - format.precision;
     const std::uint64_t kept_mask = ~((std::uint64_t{1} << dropped) - 1);
 
@@ -94,7 +95,9 @@ rounded_value round_to_format(unpacked_value v, const float_format& format, roun
         ++exponent;
     }
 
-    unsigned raised = inexact ? unsigned{flag_inexact} : 0u;
+    if (inexact) {
+        raised |= flag_inexact;
+    }
     if (tiny && inexact) {
         raised |= flag_underflow;
     }
@@ -143,8 +146,8 @@ void shift_right_jamming(unpacked_value& value, std::uint32_t count) {
     value.exponent = exponent > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(exponent);
 }
 
-extended round_pack_extended(const unpacked_value& value, rounding_mode mode) {
-    const rounded_value r = round_to_format(value, extended_format, mode);
+extended round_pack_extended(const unpacked_value& value, rounding_mode mode, unsigned raised) {
+    const rounded_value r = round_to_format(value, extended_format, mode, raised);
     switch (r.kind) {
     case rounded_kind::zero:
         return extended_zero(r.negative);
@@ -160,8 +163,8 @@ extended round_pack_extended(const unpacked_value& value, rounding_mode mode) {
                          r.significand);
 }
 
-std::uint32_t round_pack_single(const unpacked_value& value, rounding_mode mode) {
-    const rounded_value r = round_to_format(value, single_format, mode);
+std::uint32_t round_pack_single(const unpacked_value& value, rounding_mode mode, unsigned raised) {
+    const rounded_value r = round_to_format(value, single_format, mode, raised);
     const std::uint32_t sign = r.negative ? 0x80000000u : 0u;
     switch (r.kind) {
     case rounded_kind::zero:

@@ -21,9 +21,12 @@ enum class rounding_mode : unsigned char { nearest_even, toward_zero };
 // The one rounding routine of the unit: rounds to the destination's
 // precision and exponent range (gradual underflow, tininess detected after
 // rounding), raises inexact, underflow and overflow, and packs the result.
+// `raised` holds what the operation found before rounding: every flag of
+// the operation goes out in one report.
 extended round_pack_extended(const unpacked_value& value,
-                             rounding_mode mode = rounding_mode::nearest_even);
-std::uint32_t round_pack_single(const unpacked_value& value, rounding_mode mode);
+                             rounding_mode mode = rounding_mode::nearest_even, unsigned raised = 0);
+std::uint32_t round_pack_single(const unpacked_value& value, rounding_mode mode,
+                                unsigned raised = 0);
 
 // Shifts right by `count` bits, jamming everything shifted out of the
 // bottom into the lowest bit of `extra`.

@@ -55,4 +55,17 @@ TEST(FpuStatusDeathTest, AnInvalidComparisonTraps) {
         ::testing::ExitedWithCode(static_cast<int>(100 + flag_invalid)), "");
 }
 
+TEST(FpuStatusDeathTest, TheHandlerSeesTheFlagsFromBeforeAndFromRounding) {
+    // A denormal divided by three: a denormal operand, then a tiny inexact
+    // quotient; the trap gets all three in one report.
+    EXPECT_EXIT(
+        {
+            fpu_set_traps(flag_underflow, exit_with_flags);
+            extended_divide(make_extended(false, 0, 1000), three);
+        },
+        ::testing::ExitedWithCode(
+            static_cast<int>(100 + (flag_denormal | flag_underflow | flag_inexact))),
+        "");
+}
+
 } // namespace
