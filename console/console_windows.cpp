@@ -29,13 +29,25 @@ unsigned at_most_int_max(std::size_t length) {
     return static_cast<unsigned>(length < limit ? length : limit);
 }
 
+// The runtime's table of system errors has no entry for a pipe whose
+// reader has gone and calls it an invalid argument; it is a broken pipe, as
+// everywhere else.
+int error_of_failed_write() {
+    const unsigned long system_error = _doserrno;
+    if (system_error == ERROR_NO_DATA || system_error == ERROR_BROKEN_PIPE) {
+        return EPIPE;
+    }
+    return errno;
+}
+
 // Returns 0 or the error number. The streams stay in text mode, so each
 // "\n" reaches the file or the console as a carriage return and a line feed.
 int write_all(int fd, const char* text, std::size_t length) {
     while (length > 0) {
+        _doserrno = 0;
         const int written = _write(fd, text, at_most_int_max(length));
         if (written < 0) {
-            return errno;
+            return error_of_failed_write();
         }
         if (written == 0) {
             return ENOSPC;

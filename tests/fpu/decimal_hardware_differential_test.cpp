@@ -1,13 +1,19 @@
+// For strtold, and for the C library's name.
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "x87_reference.h"
 
-#ifdef ZEMBRISK_HAVE_X87_REFERENCE
+// The reference is the C library's strtold. glibc's rounds correctly and
+// raises the right flags; mingw-w64's does neither (just below some
+// midpoints it is off by a factor of 2^63, and tiny results leave the
+// underflow flag clear), so elsewhere there is nothing to compare with.
+#if defined(ZEMBRISK_HAVE_X87_REFERENCE) && defined(__GLIBC__)
 
 #include <cerrno>
 #include <cfenv>
 #include <cstdint>
-#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -207,8 +213,9 @@ TEST_F(DecimalMidpoints, AmongTheDenormals) {
 
 #else
 
-TEST(DecimalDifferential, NeedsAnX87Host) {
-    GTEST_SKIP() << "no 64-bit-significand long double on this host";
+TEST(DecimalDifferential, NeedsAnX87HostAndGlibc) {
+    GTEST_SKIP() << "no 64-bit-significand long double with a correctly rounding strtold "
+                    "on this host";
 }
 
 #endif

@@ -1,33 +1,20 @@
-// Whole runs of the built program: standard input from a file, standard
-// output and standard error captured byte for byte, and the exit status.
+// Whole runs of the built program: standard input as each case gives it,
+// standard output and standard error captured byte for byte, and the exit
+// status. One table serves every platform.
 
-#include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "run_program.h"
 
 namespace {
 
 // The program, possibly behind an emulator: the words after the test
 // framework's own options on the command line.
 std::vector<std::string> program_command;
-
-enum class output_kind { captured, full_device, closed, broken_pipe };
-enum class input_kind { text, closed };
 
 struct transcript {
     std::string name;
@@ -69,6 +56,9 @@ std::vector<transcript> transcripts() {
         {"both_replies_on_one_line", "625 1\n", both_questions + result("10.416667", "minutes"), "",
          0},
         {"empty_lines_before_each_reply", "\n\n  \t\n900\n\n\n12\n",
+         both_questions + result("1.250000", "minutes"), "", 0},
+        // Lines ended as DOS and Windows end them.
+        {"carriage_return_line_feed_line_ends", "900\r\n12\r\n",
          both_questions + result("1.250000", "minutes"), "", 0},
         // 600 / 60 = 10 seconds, a sixth of a minute.
         {"exponent_reply", "6e2 60\n", both_questions + result("10.000000", "seconds"), "", 0},
@@ -163,148 +153,27 @@ std::vector<transcript> transcripts() {
     };
 }
 
-std::string read_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const std::string& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary);
-    file << text;
-}
-
-// The test's own environment, with TERM as the transcript wants it.
-std::vector<std::string> environment_for(const char* term) {
-    std::vector<std::string> variables;
-    for (char** v = environ; *v != nullptr; ++v) {
-        if (std::strncmp(*v, "TERM=", 5) != 0) {
-            variables.emplace_back(*v);
-        }
-    }
-    if (term != nullptr) {
-        variables.push_back(std::string("TERM=") + term);
-    }
-    return variables;
-}
-
-std::vector<char*> pointers_to(std::vector<std::string>& words) {
-    std::vector<char*> pointers;
-    pointers.reserve(words.size() + 1);
-    for (std::string& w : words) {
-        pointers.push_back(w.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-struct run_result {
-    std::string output;
-    std::string error;
-    int status = -1;
-};
-
-class program : public ::testing::TestWithParam<transcript> {
-  protected:
-    void SetUp() override {
-        ASSERT_FALSE(program_command.empty()) << "the program to run is the first argument";
-        std::string pattern = ::testing::TempDir() + "zembrisk_program_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern + "/";
-        // A run that writes into a broken pipe must see the failure rather
-        // than be killed by it.
-        previous_pipe_action_ = std::signal(SIGPIPE, SIG_IGN);
-    }
-    void TearDown() override {
-        (void)std::signal(SIGPIPE, previous_pipe_action_);
-        for (const char* name : {"input", "output", "error"}) {
-            ::unlink((folder_ + name).c_str());
-        }
-        ::rmdir(folder_.c_str());
-    }
-
-    run_result run(const transcript& t) {
-        const std::string input_path = folder_ + "input";
-        const std::string output_path = folder_ + "output";
-        const std::string error_path = folder_ + "error";
-        write_file(input_path, t.input);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (t.input_from == input_kind::closed) {
-            posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
-        } else {
-            posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input_path.c_str(), O_RDONLY,
-                                             0);
-        }
-        int pipe_ends[2] = {-1, -1};
-        switch (t.output_to) {
-        case output_kind::captured:
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_path.c_str(),
-                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            break;
-        case output_kind::full_device:
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
-            break;
-        case output_kind::closed:
-            posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
-            break;
-        case output_kind::broken_pipe:
-            if (::pipe(pipe_ends) != 0) {
-                ADD_FAILURE() << "pipe: " << std::strerror(errno);
-                return {};
-            }
-            ::close(pipe_ends[0]);
-            posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
-            break;
-        }
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error_path.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-
-        // Its own session: no controlling terminal, so a run never clears
-        // the screen of whoever runs the tests.
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-
-        std::vector<std::string> words = program_command;
-        words.insert(words.end(), t.arguments.begin(), t.arguments.end());
-        std::vector<char*> argv = pointers_to(words);
-        std::vector<std::string> variables = environment_for(t.term);
-        std::vector<char*> envp = pointers_to(variables);
-
-        pid_t child = -1;
-        const int spawned =
-            ::posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-        if (pipe_ends[1] >= 0) {
-            ::close(pipe_ends[1]);
-        }
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawned);
-            return {};
-        }
-        int wait_status = 0;
-        while (::waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
-        }
-
-        run_result r;
-        r.output = t.output_to == output_kind::captured ? read_file(output_path) : "";
-        r.error = read_file(error_path);
-        r.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-        return r;
-    }
-
-  private:
-    std::string folder_;
-    void (*previous_pipe_action_)(int) = SIG_DFL;
-};
+class program : public ::testing::TestWithParam<transcript> {};
 
 TEST_P(program, transcript_matches) {
     const transcript& t = GetParam();
-    const run_result r = run(t);
-    EXPECT_EQ(r.output, t.output);
-    EXPECT_EQ(r.error, t.error);
+    run_request request;
+    request.command = program_command;
+    request.command.insert(request.command.end(), t.arguments.begin(), t.arguments.end());
+    request.input = t.input;
+    request.input_from = t.input_from;
+    request.output_to = t.output_to;
+    request.term = t.term;
+    if (const char* reason = cannot_run_here(request)) {
+        GTEST_SKIP() << reason;
+    }
+    ASSERT_FALSE(program_command.empty()) << "the program to run is the first argument";
+
+    const run_result r = run_program(request);
+    ASSERT_EQ(r.failure, "");
+    // The same transcript on every platform, but for the line ends.
+    EXPECT_EQ(r.output, with_platform_line_ends(t.output));
+    EXPECT_EQ(r.error, with_platform_line_ends(t.error));
     EXPECT_EQ(r.status, t.status);
     EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << "an escape sequence on standard output";
 }

@@ -1,0 +1,201 @@
+#include "run_program.h"
+
+#include <cstddef>
+#include <string>
+#include <thread>
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace {
+
+// One handle, closed when it goes; an empty one holds nullptr.
+struct owned_handle {
+    HANDLE handle = nullptr;
+
+    owned_handle() = default;
+    explicit owned_handle(HANDLE h) : handle(h) {}
+    ~owned_handle() { close(); }
+    owned_handle(const owned_handle&) = delete;
+    owned_handle& operator=(const owned_handle&) = delete;
+
+    void close() {
+        if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle);
+        }
+        handle = nullptr;
+    }
+};
+
+// The two ends of a pipe: the child's end is inherited, the test's is not,
+// so the test's end closing is what the child sees as the end of it.
+struct pipe_ends {
+    owned_handle child;
+    owned_handle test;
+};
+
+bool open_pipe(pipe_ends& ends, bool child_reads) {
+    SECURITY_ATTRIBUTES inherited{};
+    inherited.nLength = sizeof inherited;
+    inherited.bInheritHandle = TRUE;
+    HANDLE read_end = nullptr;
+    HANDLE write_end = nullptr;
+    if (CreatePipe(&read_end, &write_end, &inherited, 0) == 0) {
+        return false;
+    }
+    ends.child.handle = child_reads ? read_end : write_end;
+    ends.test.handle = child_reads ? write_end : read_end;
+    return SetHandleInformation(ends.test.handle, HANDLE_FLAG_INHERIT, 0) != 0;
+}
+
+// Quoted so that the started program's runtime splits the line back into
+// exactly these words: backslashes count only before a quote.
+std::string command_line(const std::vector<std::string>& words) {
+    std::string line;
+    for (const std::string& word : words) {
+        if (!line.empty()) {
+            line += ' ';
+        }
+        line += '"';
+        std::size_t backslashes = 0;
+        for (const char c : word) {
+            if (c == '\\') {
+                ++backslashes;
+                continue;
+            }
+            line.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+            line += c;
+            backslashes = 0;
+        }
+        line.append(2 * backslashes, '\\');
+        line += '"';
+    }
+    return line;
+}
+
+std::string read_to_end(HANDLE from) {
+    std::string text;
+    char block[4096];
+    DWORD got = 0;
+    while (ReadFile(from, block, sizeof block, &got, nullptr) != 0 && got > 0) {
+        text.append(block, got);
+    }
+    return text;
+}
+
+// The program may end before it has read everything; the rest is dropped.
+void write_all(HANDLE to, const std::string& text) {
+    constexpr std::size_t block = 65536;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto length = static_cast<DWORD>(text.size() - at < block ? text.size() - at : block);
+        DWORD wrote = 0;
+        if (WriteFile(to, text.data() + at, length, &wrote, nullptr) == 0 || wrote == 0) {
+            return;
+        }
+        at += wrote;
+    }
+}
+
+run_result failed(const std::string& what) {
+    run_result r;
+    r.failure = what + ": Windows error " + std::to_string(GetLastError());
+    return r;
+}
+
+} // namespace
+
+run_result run_program(const run_request& request) {
+    if (request.command.empty()) {
+        run_result r;
+        r.failure = "no program to run";
+        return r;
+    }
+    pipe_ends input;
+    pipe_ends output;
+    pipe_ends error;
+    if (request.input_from == input_kind::text && !open_pipe(input, true)) {
+        return failed("input pipe");
+    }
+    if (request.output_to != output_kind::closed && !open_pipe(output, false)) {
+        return failed("output pipe");
+    }
+    if (!open_pipe(error, false)) {
+        return failed("error pipe");
+    }
+    if (request.output_to == output_kind::broken_pipe) {
+        output.test.close();
+    }
+
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input.child.handle != nullptr ? input.child.handle : INVALID_HANDLE_VALUE;
+    startup.hStdOutput =
+        output.child.handle != nullptr ? output.child.handle : INVALID_HANDLE_VALUE;
+    startup.hStdError = error.child.handle;
+
+    std::string line = command_line(request.command);
+    PROCESS_INFORMATION started{};
+    // No console at all: there is nothing for the run to clear.
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
+                       nullptr, &startup, &started) == 0) {
+        return failed("cannot start " + line);
+    }
+    const owned_handle process(started.hProcess);
+    const owned_handle thread(started.hThread);
+    // Only the child holds its ends now, so each stream ends with it.
+    input.child.close();
+    output.child.close();
+    error.child.close();
+
+    run_result r;
+    // Fed and drained at once: a pipe holds only so much, and a program
+    // blocked on a full one would never end.
+    std::thread feeder;
+    if (input.test.handle != nullptr) {
+        feeder = std::thread([&] {
+            write_all(input.test.handle, request.input);
+            input.test.close();
+        });
+    }
+    std::thread error_reader([&] { r.error = read_to_end(error.test.handle); });
+    if (output.test.handle != nullptr) {
+        r.output = read_to_end(output.test.handle);
+    }
+    error_reader.join();
+    if (feeder.joinable()) {
+        feeder.join();
+    }
+
+    WaitForSingleObject(process.handle, INFINITE);
+    DWORD code = 0;
+    if (GetExitCodeProcess(process.handle, &code) == 0) {
+        return failed("exit code");
+    }
+    r.status = static_cast<int>(code);
+    return r;
+}
+
+const char* cannot_run_here(const run_request& request) {
+    if (request.output_to == output_kind::full_device) {
+        return "Windows has no device that is always full";
+    }
+    return nullptr;
+}
+
+std::string with_platform_line_ends(const std::string& text) {
+    std::string crlf;
+    crlf.reserve(text.size() + text.size() / 8);
+    for (const char c : text) {
+        if (c == '\n') {
+            crlf += '\r';
+        }
+        crlf += c;
+    }
+    return crlf;
+}
