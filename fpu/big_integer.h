@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fpu/wide_integer.h"
+
 // An unsigned integer of fixed capacity for the exact decimal conversion:
 // 32-bit limbs, least significant first, with no heap behind it. The
 // capacity covers the largest number the conversion ever builds (the kept
@@ -17,28 +19,6 @@ struct big_integer {
     std::uint32_t used = 0;
     std::uint32_t limbs[big_integer_limbs];
 };
-
-// The full 128-bit product of two 64-bit numbers, built from 32-bit halves
-// so that no compiler extension is needed.
-struct wide_product {
-    std::uint64_t high;
-    std::uint64_t low;
-};
-
-constexpr wide_product multiply_wide(std::uint64_t a, std::uint64_t b) {
-    const std::uint64_t a_low = a & 0xffffffffu;
-    const std::uint64_t a_high = a >> 32;
-    const std::uint64_t b_low = b & 0xffffffffu;
-    const std::uint64_t b_high = b >> 32;
-    const std::uint64_t low_low = a_low * b_low;
-    const std::uint64_t low_high = a_low * b_high;
-    const std::uint64_t high_low = a_high * b_low;
-    const std::uint64_t high_high = a_high * b_high;
-    const std::uint64_t middle =
-        (low_low >> 32) + (low_high & 0xffffffffu) + (high_low & 0xffffffffu);
-    return {high_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32),
-            (middle << 32) | (low_low & 0xffffffffu)};
-}
 
 void big_set(big_integer& x, std::uint64_t value);
 bool big_is_zero(const big_integer& x);
