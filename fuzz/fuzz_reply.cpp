@@ -22,6 +22,7 @@
 #include "fuzz/expected_line.h"
 #include "fuzz/expected_reply.h"
 #include "fuzz/fuzz_check.h"
+#include "tests/estimator/unread_rest.h"
 
 namespace {
 
@@ -156,15 +157,6 @@ void check_reply(input_reader& input, std::string_view text) {
     const std::string wanted = expected_result_line(unit_seconds, *got);
     FUZZ_CHECK(line == wanted, "line \"%s\" for %08" PRIx32 ", expected \"%s\"", line.c_str(), bits,
                wanted.c_str());
-}
-
-std::string drain(input_reader& input) {
-    std::string rest;
-    for (int c = input_peek(input); c >= 0; c = input_peek(input)) {
-        rest += static_cast<char>(c);
-        input_skip(input);
-    }
-    return rest;
 }
 
 } // namespace

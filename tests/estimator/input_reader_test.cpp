@@ -15,18 +15,10 @@
 #include <unistd.h>
 
 #include "console/console.h"
+#include "unread_rest.h"
 #endif
 
 namespace {
-
-std::string drain(input_reader& input) {
-    std::string rest;
-    for (int c = input_peek(input); c >= 0; c = input_peek(input)) {
-        rest += static_cast<char>(c);
-        input_skip(input);
-    }
-    return rest;
-}
 
 TEST(input_reader, asks_for_whole_blocks_and_keeps_every_byte_in_order) {
     std::string text;

@@ -12,6 +12,7 @@
 
 #include "fpu/fpu_status.h"
 #include "tests/estimator/text_source.h"
+#include "unread_rest.h"
 
 namespace {
 
@@ -126,15 +127,6 @@ outcome as_outcome(const std::optional<float>& value) {
         return nothing;
     }
     return std::bit_cast<std::uint32_t>(*value);
-}
-
-std::string drain(input_reader& input) {
-    std::string rest;
-    for (int c = input_peek(input); c >= 0; c = input_peek(input)) {
-        rest += static_cast<char>(c);
-        input_skip(input);
-    }
-    return rest;
 }
 
 class reply_scanner : public ::testing::TestWithParam<reply_case> {
