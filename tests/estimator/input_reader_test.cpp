@@ -10,12 +10,12 @@
 #include "estimator/reply_scanner.h"
 #include "fpu/fpu_status.h"
 #include "tests/estimator/text_source.h"
+#include "tests/estimator/unread_rest.h"
 
 #if !defined(_WIN32)
 #include <unistd.h>
 
 #include "console/console.h"
-#include "unread_rest.h"
 #endif
 
 namespace {

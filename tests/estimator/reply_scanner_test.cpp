@@ -12,7 +12,7 @@
 
 #include "fpu/fpu_status.h"
 #include "tests/estimator/text_source.h"
-#include "unread_rest.h"
+#include "tests/estimator/unread_rest.h"
 
 namespace {
 
