@@ -7,33 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "estimator/reply_narrowing.h"
 #include "fpu/decimal_number.h"
 #include "fpu/fpu_status.h"
+#include "tests/support/decimal_text.h"
 
 namespace {
 
 // What the reply scanner does with a number that sits whole in its buffer.
 float convert(decimal_number& number, std::string_view text) {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    const bool negative = p != end && *p == '-';
-    if (p != end && (*p == '-' || *p == '+')) {
-        ++p;
-    }
-    decimal_start(number, negative);
-    p = decimal_take_integer_digits(number, p, end);
-    if (p != end && *p == '.') {
-        p = decimal_take_fraction_digits(number, p + 1, end);
-    }
-    if (p != end && (*p == 'e' || *p == 'E')) {
-        ++p;
-        if (p != end && (*p == '-' || *p == '+')) {
-            decimal_set_exponent_negative(number, *p == '-');
-            ++p;
-        }
-        decimal_take_exponent_digits(number, p, end);
-    }
-    return decimal_to_single(number);
+    scan_decimal(number, text);
+    return reply_to_single(number);
 }
 
 // The process's peak resident size so far, in kB.

@@ -1,4 +1,4 @@
-#include "fpu/big_integer.h"
+#include "fpu/internal/big_integer.h"
 
 #include <bit>
 #include <cstdint>

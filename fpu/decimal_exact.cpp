@@ -1,10 +1,14 @@
 #include <cstdint>
 
-#include "fpu/big_integer.h"
-#include "fpu/decimal_paths.h"
+#include "fpu/internal/big_integer.h"
+#include "fpu/internal/decimal_paths.h"
 
-// Exact big-integer arithmetic: the last word on every value the bounds
-// cannot decide, and on denormals.
+// Exact big-integer arithmetic, the last word on every value the bounds
+// cannot decide: D * 5^q exactly for q >= 0, and otherwise a long division
+// of D by 5^k with the remainder kept as a sticky bit. This is the exact
+// ratio method of Clinger's AlgorithmM ("How to read floating point numbers
+// accurately", 1990) without its search: one division to 67 quotient bits
+// settles the rounding.
 
 namespace {
 
@@ -76,12 +80,13 @@ unpacked_value scale_down_big(big_integer& d, big_integer& divisor, bool negativ
 
 } // namespace
 
-unpacked_value exact_value(const decimal_number& number, std::uint32_t count, std::int64_t q) {
-    big_integer d;
-    digits_to_big(d, number.digits, count);
+path_result exact_big_value(const significant_decimal& d) {
+    big_integer integer;
+    digits_to_big(integer, d.digits, d.count);
+    const std::int64_t q = decimal_exponent(d);
     if (q >= 0) {
-        return scale_up_big(d, number.negative, q, number.dropped_nonzero);
+        return {true, scale_up_big(integer, d.negative, q, d.dropped_nonzero)};
     }
     big_integer divisor;
-    return scale_down_big(d, divisor, number.negative, -q, number.dropped_nonzero);
+    return {true, scale_down_big(integer, divisor, d.negative, -q, d.dropped_nonzero)};
 }

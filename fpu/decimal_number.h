@@ -48,9 +48,3 @@ const char* decimal_take_exponent_digits(decimal_number& number, const char* beg
 // extended precision (ties to even). A value beyond the extended range raises
 // overflow and gives an infinity; a tiny one underflows to a denormal or zero.
 extended decimal_to_extended(const decimal_number& number);
-
-// A reply's value in single precision: the written-exponent rule for huge
-// exponents, the conversion above, then the narrowing by magnitude
-// (truncation just below 2^128, rounding to nearest below 2^127, zero below
-// 2^-149).
-float decimal_to_single(const decimal_number& number);

@@ -1,10 +1,13 @@
 #include <bit>
 #include <cstdint>
 
-#include "fpu/decimal_paths.h"
+#include "fpu/internal/decimal_paths.h"
 
-// Bounds on D * 10^q from 128-bit powers of five: enough whenever the bits
-// they agree on already decide the rounding.
+// Bounds on D * 10^q from 128-bit powers of five, the method of Eisel and
+// Lemire (Lemire, "Number parsing at a gigabyte per second", 2021): the
+// leading digits times a truncated power of five, once rounded down and
+// once up, bracket the value; where the two agree on every bit that
+// decides the rounding, those bits are the value's own.
 
 namespace {
 
@@ -126,43 +129,40 @@ bool looks_exact_or_tie(std::uint64_t significand, std::uint64_t below, int kept
 // 32 below the significand look like an exact value or a tie, and then the
 // exact path decides. A denormal rounds higher up, at its own last place,
 // and the bits below that place must not look so either.
-bool round_from_bounds(const decimal_number& number, std::uint32_t count, std::int64_t point,
-                       unpacked_value& out) {
-    const std::uint32_t used = count < wide_digits ? count : wide_digits;
-    const u128 low_digits = digits_to_128(number.digits, used);
+path_result value_from_power_bounds(const significant_decimal& d) {
+    const std::uint32_t used = d.count < wide_digits ? d.count : wide_digits;
+    const u128 low_digits = digits_to_128(d.digits, used);
     u128 high_digits = low_digits;
-    if (count > used || number.dropped_nonzero) {
+    if (d.count > used || d.dropped_nonzero) {
         // Cannot wrap: the digits are below 10^38.
         if (++high_digits.low == 0) {
             ++high_digits.high;
         }
     }
-    const auto q = static_cast<std::int32_t>(point - std::int64_t{used});
+    const auto q = static_cast<std::int32_t>(d.point - std::int64_t{used});
     const power_interval power = power_of_five_bounds(q);
     if (power.lower.exponent != power.upper.exponent) {
-        return false;
+        return undecided;
     }
     const u256 low = multiply_128(low_digits, power.lower.mantissa);
     const u256 high = multiply_128(high_digits, power.upper.mantissa);
     const int width = bit_width_256(low);
     if (bit_width_256(high) != width) {
-        return false;
+        return undecided;
     }
     const int from = width - 128; // the products have at least 128 bits
     const std::uint64_t significand = bits_at(low, from + 64);
     const std::uint64_t below = bits_at(low, from) >> 32;
     if (significand != bits_at(high, from + 64) || below != (bits_at(high, from) >> 32)) {
-        return false;
+        return undecided;
     }
     const std::int32_t exponent = width - 1 + power.lower.exponent + q;
-    const int kept = exponent - smallest_normal_exponent + 64;
+    const int kept = exponent - extended_min_exponent + 64;
     if (looks_exact_or_tie(significand, below, 64) ||
         (kept >= 0 && kept < 64 && looks_exact_or_tie(significand, below, kept))) {
-        return false;
+        return undecided;
     }
-    out.negative = number.negative;
-    out.exponent = exponent;
-    out.significand = significand;
-    out.extra = (below << 32) | 1u;
-    return true;
+    // The sticky bit stands for the unknown bits below the 96: never all
+    // zero, since the value does not look exact.
+    return {true, {d.negative, exponent, significand, (below << 32) | 1u}};
 }

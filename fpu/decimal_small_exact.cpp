@@ -1,11 +1,13 @@
 #include <bit>
 #include <cstdint>
 
-#include "fpu/decimal_paths.h"
-#include "fpu/operations.h"
+#include "fpu/internal/decimal_paths.h"
+#include "fpu/internal/significand_division.h"
 
-// Exact 64-bit arithmetic for short numbers with small exponents, the
-// common replies.
+// The common replies, short numbers with small exponents, by exact integer
+// arithmetic: the idea of Clinger's fast path ("How to read floating point
+// numbers accurately", 1990), here with the exact 128-bit product for
+// D * 10^q and one exactly rounded significand division for D / 10^k.
 
 namespace {
 
@@ -17,28 +19,36 @@ constexpr std::uint64_t power_of_five_64(int exponent) {
     return p;
 }
 
-extended integer_to_extended(bool negative, std::uint64_t x, int extra_exponent) {
-    const int zeros = std::countl_zero(x);
-    return make_extended(negative,
-                         static_cast<std::uint16_t>(extended_bias + 63 - zeros + extra_exponent),
-                         x << zeros);
-}
-
 // D * 10^q = D * 5^q * 2^q, the product exact in 128 bits.
-extended scale_up_exactly(bool negative, std::uint64_t d, int q) {
+unpacked_value scaled_up(bool negative, std::uint64_t d, int q) {
     const wide_product p = multiply_wide(d, power_of_five_64(q));
-    return round_pack_extended(unpack_wide(negative, {p.high, p.low}, q, false));
+    return unpack_wide(negative, {p.high, p.low}, q, false);
 }
 
-// D / 10^k: both operands are exact extended values, so one division
-// rounds the quotient correctly.
-extended scale_down_exactly(bool negative, std::uint64_t d, int k) {
-    return extended_divide(integer_to_extended(negative, d, 0),
-                           integer_to_extended(false, power_of_five_64(k), k));
+// D / 10^k = (D / 5^k) * 2^-k: the quotient of the two normalized
+// integers, with its round and sticky bits.
+unpacked_value scaled_down(bool negative, std::uint64_t d, int k) {
+    const std::uint64_t divisor = power_of_five_64(k);
+    const int d_zeros = std::countl_zero(d);
+    const int divisor_zeros = std::countl_zero(divisor);
+    unpacked_value q = divide_significands(d << d_zeros, divisor << divisor_zeros);
+    q.negative = negative;
+    q.exponent += divisor_zeros - d_zeros - k;
+    return q;
 }
 
 } // namespace
 
-extended small_decimal_to_extended(bool negative, std::uint64_t d, int q) {
-    return q >= 0 ? scale_up_exactly(negative, d, q) : scale_down_exactly(negative, d, -q);
+path_result exact_in_64_bits(const significant_decimal& d) {
+    const std::int64_t q = decimal_exponent(d);
+    if (d.count > 19 || d.dropped_nonzero || q < -largest_small_power || q > largest_small_power) {
+        return undecided;
+    }
+    std::uint64_t integer = 0;
+    for (std::uint32_t i = 0; i < d.count; ++i) {
+        integer = integer * 10 + static_cast<std::uint64_t>(d.digits[i]);
+    }
+    const int small_q = static_cast<int>(q);
+    return {true, small_q >= 0 ? scaled_up(d.negative, integer, small_q)
+                               : scaled_down(d.negative, integer, -small_q)};
 }

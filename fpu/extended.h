@@ -13,22 +13,28 @@ struct extended {
     std::uint16_t sign_exponent;
 };
 
+// The format's constants, in one place: every other file takes them from here.
+inline constexpr int extended_precision = 64;
 inline constexpr int extended_bias = 16383;
 inline constexpr std::uint16_t extended_max_biased = 0x7fff;
+// Unbiased exponents of the smallest and the largest normal binade.
+inline constexpr std::int32_t extended_min_exponent = 1 - extended_bias;
+inline constexpr std::int32_t extended_max_exponent = extended_max_biased - 1 - extended_bias;
+inline constexpr std::uint16_t extended_sign_bit = 0x8000u;
 inline constexpr std::uint64_t extended_integer_bit = std::uint64_t{1} << 63;
 inline constexpr std::uint64_t extended_quiet_bit = std::uint64_t{1} << 62;
 
 constexpr extended make_extended(bool negative, std::uint16_t biased_exponent,
                                  std::uint64_t significand) {
-    return extended{significand,
-                    static_cast<std::uint16_t>((negative ? 0x8000u : 0u) | biased_exponent)};
+    return extended{significand, static_cast<std::uint16_t>((negative ? extended_sign_bit : 0u) |
+                                                            biased_exponent)};
 }
 
 constexpr bool extended_negative(extended x) {
-    return (x.sign_exponent & 0x8000u) != 0;
+    return (x.sign_exponent & extended_sign_bit) != 0;
 }
 constexpr std::uint16_t extended_biased_exponent(extended x) {
-    return static_cast<std::uint16_t>(x.sign_exponent & 0x7fffu);
+    return static_cast<std::uint16_t>(x.sign_exponent & extended_max_biased);
 }
 
 constexpr bool extended_is_nan(extended x) {
@@ -52,11 +58,6 @@ constexpr extended extended_zero(bool negative) {
 constexpr extended extended_infinity(bool negative) {
     return make_extended(negative, extended_max_biased, extended_integer_bit);
 }
-// The coprocessor's "real indefinite": what an invalid operation delivers.
-constexpr extended extended_default_nan() {
-    return make_extended(true, extended_max_biased, extended_integer_bit | extended_quiet_bit);
-}
-
 constexpr bool operator==(extended a, extended b) {
     return a.significand == b.significand && a.sign_exponent == b.sign_exponent;
 }

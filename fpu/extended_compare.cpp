@@ -1,20 +1,20 @@
 #include <cstdint>
 
+#include "fpu/arithmetic.h"
 #include "fpu/fpu_status.h"
-#include "fpu/operations.h"
+#include "fpu/internal/coprocessor_choices.h"
 
 namespace {
 
 enum class ordering : unsigned char { less, equal, greater, unordered };
 
-// A comparison that signals on any NaN, quiet or not.
 ordering compare(extended a, extended b) {
-    if (extended_is_nan(a) || extended_is_nan(b)) {
-        fpu_raise(flag_invalid);
-        return ordering::unordered;
+    const unsigned operand_flags = comparison_operand_flags(a, b);
+    if (operand_flags != 0) {
+        fpu_raise(operand_flags);
     }
-    if (extended_is_denormal(a) || extended_is_denormal(b)) {
-        fpu_raise(flag_denormal);
+    if (extended_is_nan(a) || extended_is_nan(b)) {
+        return ordering::unordered;
     }
     if (extended_is_zero(a) && extended_is_zero(b)) {
         return ordering::equal;

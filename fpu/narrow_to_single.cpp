@@ -1,41 +1,37 @@
-#include <bit>
 #include <cstdint>
 
+#include "fpu/arithmetic.h"
 #include "fpu/fpu_status.h"
-#include "fpu/operations.h"
-#include "fpu/unpack.h"
+#include "fpu/internal/coprocessor_choices.h"
+#include "fpu/internal/unpack.h"
+#include "fpu/single.h"
 
 namespace {
 
 std::uint32_t narrow_bits(extended x, rounding_mode mode) {
-    const std::uint32_t sign = extended_negative(x) ? 0x80000000u : 0u;
-    if (extended_is_nan(x)) {
-        bool signaling = false;
-        const extended quiet = quiet_nan(x, signaling);
-        if (signaling) {
-            fpu_raise(flag_invalid);
-        }
-        // The payload keeps its top bits; the quiet bit is among them.
-        return sign | 0x7f800000u |
-               static_cast<std::uint32_t>((quiet.significand >> 40) & 0x007fffffu);
+    const unsigned source_flags = single_store_flags(x);
+    if (source_flags != 0) {
+        fpu_raise(source_flags);
     }
+    if (extended_is_nan(x)) {
+        return nan_to_single(x);
+    }
+    const bool negative = extended_negative(x);
     if (extended_is_infinity(x)) {
-        return sign | 0x7f800000u;
+        return (negative ? single_sign_bit : 0u) | single_infinity;
     }
     if (extended_is_zero(x)) {
-        return sign;
+        return negative ? single_sign_bit : 0u;
     }
-    // The coprocessor's store does not count a denormal source as a
-    // denormal operand: it only rounds it (to zero, here).
     return round_pack_single(unpack_finite(x), mode);
 }
 
 } // namespace
 
 float narrow_to_single(extended x) {
-    return std::bit_cast<float>(narrow_bits(x, rounding_mode::nearest_even));
+    return single_from_bits(narrow_bits(x, rounding_mode::nearest_even));
 }
 
 float truncate_to_single(extended x) {
-    return std::bit_cast<float>(narrow_bits(x, rounding_mode::toward_zero));
+    return single_from_bits(narrow_bits(x, rounding_mode::toward_zero));
 }

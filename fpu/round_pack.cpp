@@ -1,8 +1,9 @@
-#include "fpu/round_pack.h"
+#include "fpu/internal/round_pack.h"
 
 #include <cstdint>
 
 #include "fpu/fpu_status.h"
+#include "fpu/single.h"
 
 namespace {
 
@@ -12,8 +13,9 @@ struct float_format {
     std::int32_t max_exponent;
 };
 
-constexpr float_format extended_format{64, -16382, 16383};
-constexpr float_format single_format{24, -126, 127};
+constexpr float_format extended_format{extended_precision, extended_min_exponent,
+                                       extended_max_exponent};
+constexpr float_format single_format{single_precision, single_min_exponent, single_max_exponent};
 
 enum class rounded_kind : unsigned char { zero, finite, infinity };
 
@@ -165,19 +167,20 @@ extended round_pack_extended(const unpacked_value& value, rounding_mode mode, un
 
 std::uint32_t round_pack_single(const unpacked_value& value, rounding_mode mode, unsigned raised) {
     const rounded_value r = round_to_format(value, single_format, mode, raised);
-    const std::uint32_t sign = r.negative ? 0x80000000u : 0u;
+    const std::uint32_t sign = r.negative ? single_sign_bit : 0u;
     switch (r.kind) {
     case rounded_kind::zero:
         return sign;
     case rounded_kind::infinity:
-        return sign | 0x7f800000u;
+        return sign | single_infinity;
     case rounded_kind::finite:
         break;
     }
-    const auto fraction = static_cast<std::uint32_t>(r.significand >> 40);
-    if ((fraction & 0x00800000u) == 0) {
+    const auto fraction =
+        static_cast<std::uint32_t>(r.significand >> (extended_precision - single_precision));
+    if ((fraction & single_integer_bit) == 0) {
         return sign | fraction;
     }
-    const auto biased = static_cast<std::uint32_t>(r.exponent + 127);
-    return sign | (biased << 23) | (fraction & 0x007fffffu);
+    const auto biased = static_cast<std::uint32_t>(r.exponent + single_bias);
+    return sign | (biased << single_fraction_bits) | (fraction & single_fraction_mask);
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fpu/extended.h"
-#include "fpu/round_pack.h"
+#include "fpu/internal/round_pack.h"
 
 // A finite non-zero extended value as an exact unpacked one, denormals
 // normalized. The caller has ruled out zeros, infinities and NaNs.
@@ -21,11 +21,4 @@ inline unpacked_value unpack_finite(extended x) {
         v.exponent = biased - extended_bias;
     }
     return v;
-}
-
-// The quiet form of a NaN; reports whether it was signaling.
-inline extended quiet_nan(extended x, bool& was_signaling) {
-    was_signaling = (x.significand & extended_quiet_bit) == 0;
-    x.significand |= extended_integer_bit | extended_quiet_bit;
-    return x;
 }

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fpu/wide_integer.h"
+#include "fpu/internal/wide_integer.h"
 
 // An unsigned integer of fixed capacity for the exact decimal conversion:
 // 32-bit limbs, least significant first, with no heap behind it. The
