@@ -5,8 +5,8 @@
 // Standard output as the dialogue writes it: unbuffered, so that each prompt
 // is on the screen before its reply is read. A failed write does not stop
 // the dialogue; the first failure is kept to decide how the run ends.
-struct standard_output {
+struct dialogue_output {
     int first_error = 0;
 };
 
-void write_output(standard_output& output, std::string_view text);
+void write_dialogue_text(dialogue_output& output, std::string_view text);

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string_view>
 
+#include "estimator/dialogue_output.h"
 #include "estimator/input_reader.h"
-#include "estimator/standard_output.h"
 
 // Asks for one quantity: writes the prompt, reads one number, then ends the
 // line. No value when the reply converts nothing.
-std::optional<float> read_quantity(input_reader& input, standard_output& output,
+std::optional<float> read_quantity(input_reader& input, dialogue_output& output,
                                    std::string_view prompt);

@@ -1,8 +1,10 @@
-#include <bit>
+#include "estimator/reply_narrowing.h"
+
 #include <cstdint>
 
-#include "fpu/decimal_number.h"
-#include "fpu/operations.h"
+#include "fpu/arithmetic.h"
+#include "fpu/extended.h"
+#include "fpu/single.h"
 
 namespace {
 
@@ -10,17 +12,24 @@ namespace {
 // bring such a value back into the extended range.
 constexpr std::int64_t largest_deciding_exponent = 4932;
 
+// The binades where the narrowing changes: at and above 2^128 there is no
+// single; in [2^127, 2^128) the value is truncated so that it stays finite;
+// below 2^-149 (the smallest denormal) it vanishes.
+constexpr int first_infinite_exponent = single_max_exponent + 1;
+constexpr int first_truncated_exponent = single_max_exponent;
+constexpr int smallest_rounded_exponent = single_denormal_exponent;
+
 float signed_zero(bool negative) {
-    return std::bit_cast<float>(negative ? 0x80000000u : 0u);
+    return signed_single(negative, 0);
 }
 
 float signed_infinity(bool negative) {
-    return std::bit_cast<float>(negative ? 0xff800000u : 0x7f800000u);
+    return signed_single(negative, single_infinity);
 }
 
 } // namespace
 
-float decimal_to_single(const decimal_number& number) {
+float reply_to_single(const decimal_number& number) {
     if (number.digit_count == 0 && !number.dropped_nonzero) {
         return signed_zero(number.negative);
     }
@@ -39,13 +48,13 @@ float decimal_to_single(const decimal_number& number) {
     // Denormal and zero extended values have a biased exponent of 0, far
     // below every bound here.
     const int exponent = int{extended_biased_exponent(x)} - extended_bias;
-    if (exponent >= 128) {
+    if (exponent >= first_infinite_exponent) {
         return signed_infinity(negative);
     }
-    if (exponent == 127) {
+    if (exponent >= first_truncated_exponent) {
         return truncate_to_single(x);
     }
-    if (exponent >= -149) {
+    if (exponent >= smallest_rounded_exponent) {
         return narrow_to_single(x);
     }
     return signed_zero(negative);

@@ -1,15 +1,12 @@
 #include "estimator/reply_scanner.h"
 
-#include <bit>
 #include <cstdint>
 
+#include "estimator/reply_narrowing.h"
 #include "fpu/decimal_number.h"
+#include "fpu/single.h"
 
 namespace {
-
-constexpr std::uint32_t single_sign_bit = 0x80000000u;
-constexpr std::uint32_t single_infinity = 0x7f800000u;
-constexpr std::uint32_t single_quiet_nan = 0x7fc00000u;
 
 // The C locale's white space: blank, tab, line feed, vertical tab, form feed
 // and carriage return.
@@ -66,10 +63,6 @@ bool take_word(input_reader& input, const char* word) {
     return true;
 }
 
-float signed_single(bool negative, std::uint32_t magnitude) {
-    return std::bit_cast<float>(magnitude | (negative ? single_sign_bit : 0u));
-}
-
 } // namespace
 
 std::optional<float> scan_reply(input_reader& input) {
@@ -89,7 +82,7 @@ std::optional<float> scan_reply(input_reader& input) {
         }
         if (letter == 'N') {
             return take_word(input, "NAN")
-                       ? std::optional(signed_single(negative, single_quiet_nan))
+                       ? std::optional(signed_single(negative, single_default_quiet_nan))
                        : std::nullopt;
         }
     }
@@ -113,5 +106,5 @@ std::optional<float> scan_reply(input_reader& input) {
         }
         take_digit_run(input, number, decimal_take_exponent_digits);
     }
-    return decimal_to_single(number);
+    return reply_to_single(number);
 }

@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "estimator/dialogue_texts.h"
+#include "estimator/dialogue_output.h"
 #include "estimator/duration.h"
 #include "estimator/input_reader.h"
 #include "estimator/read_quantity.h"
-#include "estimator/standard_output.h"
+#include "estimator/texts.h"
 
 namespace {
 
@@ -36,15 +36,15 @@ int report_write_failure(int error) {
 
 int run_dialogue() {
     clear_console();
-    standard_output output;
-    write_output(output, banner_text);
+    dialogue_output output;
+    write_dialogue_text(output, banner_text);
 
     input_reader input;
     input_open(input, read_standard_input);
     const float size = read_quantity(input, output, size_prompt).value_or(unanswered);
     const float cps = read_quantity(input, output, cps_prompt).value_or(unanswered);
 
-    write_output(output, result_line_text(format_result_line(estimate_duration(size, cps))));
+    write_dialogue_text(output, result_line_text(format_result_line(estimate_duration(size, cps))));
     if (output.first_error != 0) {
         return report_write_failure(output.first_error);
     }

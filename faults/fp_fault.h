@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fpu/fpu_status.h"
+
 // The arithmetic faults, numbered in report order.
 enum fp_fault {
     fault_invalid = 1,
@@ -17,6 +19,13 @@ const char* fp_fault_name(fp_fault fault);
 // Of the flags an operation raised (fpu_flag bits), the fault to report:
 // the lowest numbered one.
 fp_fault fp_fault_to_report(unsigned raised);
+
+// The fault rules: the flags (fpu_flag bits) that stop a run. Denormal
+// operands are used as they come, as the 80387 and later coprocessors use
+// them; underflow and inexact results are the normal lot of rounding and
+// pass silently.
+inline constexpr unsigned stopping_flags =
+    flag_invalid | flag_zero_divide | flag_overflow | flag_stack;
 
 // Puts the fault rules in force for the rest of the run: invalid operations,
 // division by zero and overflow stop it; denormal operands are accepted;
