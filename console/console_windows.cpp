@@ -1,6 +1,3 @@
-// Built only for Windows; the POSIX source serves every other system.
-#ifdef _WIN32
-
 #include "console/console.h"
 
 #include <cerrno>
@@ -10,12 +7,6 @@
 
 #include <io.h>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 namespace {
@@ -117,5 +108,3 @@ const char* system_error_text(int error) {
 void exit_process(int status) {
     std::_Exit(status);
 }
-
-#endif

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "tests/support/dialogue.h"
+
 namespace {
 
 // From here on only 18 significant digits are worked out; later places are
@@ -58,6 +60,5 @@ std::string_view unit_word(time_unit unit) {
 } // namespace
 
 std::string expected_result_line(time_unit unit, float value) {
-    return "Transfer will take approximately " + value_text(value) + " " +
-           std::string(unit_word(unit)) + ".\n";
+    return dialogue::result(value_text(value), unit_word(unit));
 }

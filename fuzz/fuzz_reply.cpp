@@ -22,7 +22,7 @@
 #include "fuzz/expected_line.h"
 #include "fuzz/expected_reply.h"
 #include "fuzz/fuzz_check.h"
-#include "tests/estimator/unread_rest.h"
+#include "tests/support/unread_rest.h"
 
 namespace {
 

@@ -25,11 +25,9 @@
 #include "fuzz/expected_line.h"
 #include "fuzz/expected_reply.h"
 #include "fuzz/fuzz_check.h"
+#include "tests/support/dialogue.h"
 
 namespace {
-
-// The faults that stop a run.
-constexpr unsigned stopping_flags = flag_invalid | flag_zero_divide | flag_overflow | flag_stack;
 
 std::jmp_buf back_to_the_harness;
 const char* caught_fault = nullptr;
@@ -69,11 +67,6 @@ std::string standard_output_text() {
     return text;
 }
 
-const std::string blanks(25, ' ');
-const std::string banner = "\n" + blanks + "Zembrisk v1.10\n\n" + blanks +
-                           "File transfer time estimator\n\n" + blanks +
-                           "Free to copy and share\n\n\n\n";
-
 struct expected_run {
     std::string output;
     const char* fault = nullptr;
@@ -90,14 +83,14 @@ float reply_value(const expected_reply& reply) {
 
 expected_run expect_run(std::string_view input) {
     expected_run run;
-    run.output = banner + "Enter File Size in Bytes: ";
+    run.output = dialogue::banner + dialogue::size_question;
     const expected_reply size = expect_reply(input, 0);
     run.known = !size.converts || size.known;
     if (size.overflows) {
         run.fault = "Overflow";
         return run;
     }
-    run.output += "\nEnter Approximate CPS: ";
+    run.output += "\n" + dialogue::cps_question;
     const expected_reply cps = expect_reply(input, size.stop);
     run.known = run.known && (!cps.converts || cps.known);
     if (cps.overflows) {

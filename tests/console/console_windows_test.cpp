@@ -7,12 +7,6 @@
 #ifndef NTDDI_VERSION
 #define NTDDI_VERSION 0x0A000006
 #endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include "console/console.h"

@@ -7,15 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "estimator/duration.h"
 #include "faults/fp_fault.h"
 #include "fpu/fpu_status.h"
+#include "tests/support/dialogue.h"
+#include "tests/support/fault_report.h"
+#include "tests/support/fpu_fixture.h"
+#include "tests/support/table_case.h"
 
 // Every expected value below was worked out at authoring time with exact
 // rational arithmetic (rounding to a 64-bit significand after each
@@ -40,26 +38,9 @@ struct estimate_case {
     const char* written = nullptr;
 };
 
-void PrintTo(const estimate_case& c, std::ostream* out) {
-    *out << c.name;
-}
+using table::PrintTo;
 
-template <typename test_case>
-std::string case_name(const testing::TestParamInfo<test_case>& tested) {
-    return tested.param.name;
-}
-
-constexpr unsigned stopping_flags = flag_invalid | flag_zero_divide | flag_overflow | flag_stack;
-
-// Runs without a trap handler, so a fault shows as a flag instead of ending
-// the test program.
-class estimate_duration_test : public testing::TestWithParam<estimate_case> {
-  protected:
-    void SetUp() override {
-        fpu_set_traps(0, nullptr);
-        fpu_clear_flags();
-    }
-};
+class estimate_duration_test : public fpu_table_test<estimate_case> {};
 
 TEST_P(estimate_duration_test, chooses_the_unit_and_rounds_the_value_once) {
     const estimate_case& c = GetParam();
@@ -69,11 +50,10 @@ TEST_P(estimate_duration_test, chooses_the_unit_and_rounds_the_value_once) {
         << "got " << result.value << ", expected " << from_bits(c.value_bits);
     EXPECT_EQ(fpu_flags() & stopping_flags, 0u);
     if (c.written != nullptr) {
-        const char* word = c.unit == unit_hours     ? " hours.\n"
-                           : c.unit == unit_minutes ? " minutes.\n"
-                                                    : " seconds.\n";
-        EXPECT_EQ(result_line_text(format_result_line(result)),
-                  std::string("Transfer will take approximately ") + c.written + word);
+        const char* unit = c.unit == unit_hours     ? "hours"
+                           : c.unit == unit_minutes ? "minutes"
+                                                    : "seconds";
+        EXPECT_EQ(result_line_text(format_result_line(result)), dialogue::result(c.written, unit));
     }
 }
 
@@ -97,7 +77,7 @@ const estimate_case worked_examples[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(worked_examples, estimate_duration_test,
-                         testing::ValuesIn(worked_examples), case_name<estimate_case>);
+                         testing::ValuesIn(worked_examples), table::case_name);
 
 const estimate_case boundary_cases[] = {
     // 3540 + 2^-12 s: the minutes round to the single just above 59.
@@ -113,7 +93,7 @@ const estimate_case boundary_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(boundaries, estimate_duration_test, testing::ValuesIn(boundary_cases),
-                         case_name<estimate_case>);
+                         table::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     hours_precision, estimate_duration_test,
@@ -129,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       0x3f90cb27},
         // The quotient itself is beyond the single range; the minutes are not.
         estimate_case{"quotient_beyond_the_single_range", largest, 0.5f, unit_hours, 0x7a11a2b3}),
-    case_name<estimate_case>);
+    table::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     signs_zeros_and_infinities, estimate_duration_test,
@@ -141,17 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
         estimate_case{"infinite_rate", 5.0f, infinity, unit_seconds, 0x00000000},
         estimate_case{"infinite_rate_negative_size", -5.0f, infinity, unit_seconds, 0x80000000},
         estimate_case{"negative_infinite_size", -infinity, 3.0f, unit_seconds, 0xff800000}),
-    case_name<estimate_case>);
+    table::case_name);
 
 // The fault tests run the estimate under the program's own fault rules, in a
 // child process. Standard output is joined to standard error there, so
 // anything written to it would spoil the exact match.
 void enter_fault_rules() {
-#ifdef _WIN32
-    _dup2(2, 1);
-#else
-    dup2(2, 1);
-#endif
+    join_output_to_error();
     install_fp_fault_rules();
 }
 
@@ -164,40 +140,31 @@ struct fault_case {
     const char* name;
     float size;
     float cps;
-    const char* report_pattern;
+    const char* fault;
 };
-
-void PrintTo(const fault_case& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class estimate_fault_test : public testing::TestWithParam<fault_case> {};
 
 TEST_P(estimate_fault_test, ends_the_run_with_the_report) {
     const fault_case& c = GetParam();
     EXPECT_EXIT(estimate_under_fault_rules(c.size, c.cps), testing::ExitedWithCode(3),
-                c.report_pattern);
+                fault_report_pattern(c.fault));
 }
-
-#define REPORT(name) "^Floating point error: " name "\\.\nAbnormal program termination\n$"
 
 INSTANTIATE_TEST_SUITE_P(
     faults, estimate_fault_test,
     testing::Values(
-        fault_case{"zero_rate", 100.0f, 0.0f, REPORT("Divide by 0")},
-        fault_case{"negative_size_zero_rate", -100.0f, -0.0f, REPORT("Divide by 0")},
-        fault_case{"zero_by_zero", 0.0f, 0.0f, REPORT("Domain")},
-        fault_case{"infinity_by_infinity", infinity, -infinity, REPORT("Domain")},
-        fault_case{"minutes_beyond_the_single_range", 1e30f, 1e-20f, REPORT("Overflow")},
+        fault_case{"zero_rate", 100.0f, 0.0f, "Divide by 0"},
+        fault_case{"negative_size_zero_rate", -100.0f, -0.0f, "Divide by 0"},
+        fault_case{"zero_by_zero", 0.0f, 0.0f, "Domain"},
+        fault_case{"infinity_by_infinity", infinity, -infinity, "Domain"},
+        fault_case{"minutes_beyond_the_single_range", 1e30f, 1e-20f, "Overflow"},
         // -1e37 minutes are below one, and it is the seconds that overflow.
-        fault_case{"negative_seconds_beyond_the_single_range", -3e38f, 0.5f, REPORT("Overflow")},
-        fault_case{"size_not_a_number", std::numeric_limits<float>::quiet_NaN(), 12.0f,
-                   REPORT("Domain")},
-        fault_case{"rate_not_a_number", 900.0f, std::numeric_limits<float>::quiet_NaN(),
-                   REPORT("Domain")},
-        fault_case{"signaling_size", std::numeric_limits<float>::signaling_NaN(), 12.0f,
-                   REPORT("Domain")}),
-    case_name<fault_case>);
+        fault_case{"negative_seconds_beyond_the_single_range", -3e38f, 0.5f, "Overflow"},
+        fault_case{"size_not_a_number", std::numeric_limits<float>::quiet_NaN(), 12.0f, "Domain"},
+        fault_case{"rate_not_a_number", 900.0f, std::numeric_limits<float>::quiet_NaN(), "Domain"},
+        fault_case{"signaling_size", std::numeric_limits<float>::signaling_NaN(), 12.0f, "Domain"}),
+    table::case_name);
 
 // The minutes underflow into the denormal range, and the denormal is then
 // used in the comparisons: both pass without a report. 1e-30f / 1e10f is
@@ -210,7 +177,7 @@ TEST(estimate_denormals, pass_without_a_report) {
             const bool as_expected = result.unit == unit_seconds &&
                                      std::bit_cast<std::uint32_t>(result.value) == 0x000116c2u &&
                                      result_line_text(format_result_line(result)) ==
-                                         "Transfer will take approximately 0.000000 seconds.\n";
+                                         dialogue::result("0.000000", "seconds");
             std::exit(as_expected ? 0 : 1);
         },
         testing::ExitedWithCode(0), "^$");

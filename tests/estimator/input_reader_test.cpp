@@ -9,8 +9,9 @@
 
 #include "estimator/reply_scanner.h"
 #include "fpu/fpu_status.h"
-#include "tests/estimator/text_source.h"
-#include "tests/estimator/unread_rest.h"
+#include "tests/support/fpu_fixture.h"
+#include "tests/support/text_source.h"
+#include "tests/support/unread_rest.h"
 
 #if !defined(_WIN32)
 #include <unistd.h>
@@ -71,10 +72,10 @@ TEST(input_reader, the_end_of_the_input_is_final) {
 #if !defined(_WIN32)
 
 // Standard input replaced by a pipe for the length of one test.
-class standard_input_pipe : public ::testing::Test {
+class standard_input_pipe : public fpu_test {
   protected:
     void SetUp() override {
-        fpu_set_traps(0, nullptr);
+        fpu_test::SetUp();
         int ends[2];
         ASSERT_EQ(::pipe(ends), 0);
         saved_ = ::dup(STDIN_FILENO);
@@ -89,6 +90,7 @@ class standard_input_pipe : public ::testing::Test {
         }
         ::dup2(saved_, STDIN_FILENO);
         ::close(saved_);
+        fpu_test::TearDown();
     }
     void send(const std::string& text) {
         ASSERT_EQ(::write(writer_, text.data(), text.size()), static_cast<ssize_t>(text.size()));

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "decimal_text.h"
+#include "estimator/reply_narrowing.h"
 #include "fpu/decimal_number.h"
 #include "fpu/fpu_status.h"
+#include "tests/support/decimal_text.h"
+#include "tests/support/fpu_fixture.h"
+#include "tests/support/table_case.h"
 
 // Expected bits and flags worked out at authoring time from the exact
 // values (Python's fractions): the extended rounding, then the narrowing
@@ -15,33 +18,27 @@
 
 namespace {
 
+using table::PrintTo;
+
 constexpr unsigned inexact = flag_inexact;
 constexpr unsigned tiny = flag_underflow | flag_inexact;
 constexpr unsigned overflowed = flag_overflow | flag_inexact;
 
 struct single_case {
-    std::string what;
+    std::string name;
     std::string text;
     std::uint32_t bits;
     unsigned flags;
 };
 
-void PrintTo(const single_case& c, std::ostream* os) {
-    *os << c.what;
-}
+class reply_narrowing_test : public fpu_table_test<single_case> {};
 
-class DecimalToSingle : public ::testing::TestWithParam<single_case> {
-  protected:
-    void SetUp() override { fpu_set_traps(0, nullptr); }
-};
-
-TEST_P(DecimalToSingle, FollowsTheNarrowingRules) {
+TEST_P(reply_narrowing_test, follows_the_narrowing_rules) {
     const single_case& c = GetParam();
     const auto number = scanned(c.text);
-    fpu_clear_flags();
-    const float f = decimal_to_single(*number);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(f), c.bits) << std::hex << c.what;
-    EXPECT_EQ(fpu_flags(), c.flags) << c.what;
+    const float f = reply_to_single(*number);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(f), c.bits) << std::hex << c.name;
+    EXPECT_EQ(fpu_flags(), c.flags) << c.name;
 }
 
 std::string power_of_two(int exponent) {
@@ -114,9 +111,11 @@ std::vector<single_case> written_exponents() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, DecimalToSingle, ::testing::ValuesIn(replies()));
-INSTANTIATE_TEST_SUITE_P(Magnitudes, DecimalToSingle, ::testing::ValuesIn(magnitudes()));
-INSTANTIATE_TEST_SUITE_P(WrittenExponents, DecimalToSingle,
-                         ::testing::ValuesIn(written_exponents()));
+INSTANTIATE_TEST_SUITE_P(replies, reply_narrowing_test, ::testing::ValuesIn(replies()),
+                         table::case_name);
+INSTANTIATE_TEST_SUITE_P(magnitudes, reply_narrowing_test, ::testing::ValuesIn(magnitudes()),
+                         table::case_name);
+INSTANTIATE_TEST_SUITE_P(written_exponents, reply_narrowing_test,
+                         ::testing::ValuesIn(written_exponents()), table::case_name);
 
 } // namespace

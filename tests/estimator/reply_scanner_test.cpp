@@ -11,10 +11,14 @@
 #include <gtest/gtest.h>
 
 #include "fpu/fpu_status.h"
-#include "tests/estimator/text_source.h"
-#include "tests/estimator/unread_rest.h"
+#include "tests/support/fpu_fixture.h"
+#include "tests/support/table_case.h"
+#include "tests/support/text_source.h"
+#include "tests/support/unread_rest.h"
 
 namespace {
+
+using table::PrintTo;
 
 // What one reply converts to: the bits of the single, or nothing at all.
 using outcome = std::optional<std::uint32_t>;
@@ -129,13 +133,9 @@ outcome as_outcome(const std::optional<float>& value) {
     return std::bit_cast<std::uint32_t>(*value);
 }
 
-class reply_scanner : public ::testing::TestWithParam<reply_case> {
-  protected:
-    void SetUp() override { fpu_set_traps(0, nullptr); }
-    void TearDown() override { fpu_clear_flags(); }
-};
+class reply_scanner_test : public fpu_table_test<reply_case> {};
 
-TEST_P(reply_scanner, converts_and_leaves_the_rest_unread) {
+TEST_P(reply_scanner_test, converts_and_leaves_the_rest_unread) {
     const reply_case& c = GetParam();
     // The whole text at once, and in pieces small enough to split every
     // number, word and exponent somewhere.
@@ -152,14 +152,7 @@ TEST_P(reply_scanner, converts_and_leaves_the_rest_unread) {
     }
 }
 
-// Failures name the case rather than dump its bytes.
-void PrintTo(const reply_case& c, std::ostream* out) {
-    *out << c.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(replies, reply_scanner, ::testing::ValuesIn(reply_cases()),
-                         [](const ::testing::TestParamInfo<reply_case>& param) {
-                             return param.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(replies, reply_scanner_test, ::testing::ValuesIn(reply_cases()),
+                         table::case_name);
 
 } // namespace

@@ -1,10 +1,10 @@
-#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "faults/fp_fault.h"
 #include "fpu/fpu_status.h"
+#include "tests/support/table_case.h"
 
 namespace {
 
@@ -24,13 +24,7 @@ struct raised_case {
     fp_fault reported;
 };
 
-void PrintTo(const raised_case& c, std::ostream* out) {
-    *out << c.name;
-}
-
-std::string case_name(const testing::TestParamInfo<raised_case>& tested) {
-    return tested.param.name;
-}
+using table::PrintTo;
 
 class fp_fault_to_report_test : public testing::TestWithParam<raised_case> {};
 
@@ -52,6 +46,6 @@ INSTANTIATE_TEST_SUITE_P(
         raised_case{"every_flag", fpu_all_flags, fault_invalid},
         // Bits beyond the unit's flags mean nothing and are ignored.
         raised_case{"stray_high_bit", flag_overflow | 0x100u, fault_overflow}),
-    case_name);
+    table::case_name);
 
 } // namespace

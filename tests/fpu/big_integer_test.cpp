@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "fpu/big_integer.h"
+#include "fpu/internal/big_integer.h"
 
 // Expected values were worked out with Python's unbounded integers.
 
@@ -11,13 +11,13 @@ namespace {
 
 constexpr std::uint64_t ones = ~std::uint64_t{0};
 
-class BigInteger : public ::testing::Test {
+class big_integer_test : public ::testing::Test {
   protected:
     std::unique_ptr<big_integer> a = std::make_unique<big_integer>();
     std::unique_ptr<big_integer> b = std::make_unique<big_integer>();
 };
 
-TEST(MultiplyWide, GivesTheFull128BitProduct) {
+TEST(multiply_wide, gives_the_full_128_bit_product) {
     const wide_product square = multiply_wide(ones, ones); // 2^128 - 2^65 + 1
     EXPECT_EQ(square.high, 0xfffffffffffffffeu);
     EXPECT_EQ(square.low, 1u);
@@ -26,7 +26,7 @@ TEST(MultiplyWide, GivesTheFull128BitProduct) {
     EXPECT_EQ(p.low, 0x2236d88fe5618cf0u);
 }
 
-TEST_F(BigInteger, PowerOfFiveHasItsKnownBits) {
+TEST_F(big_integer_test, power_of_five_has_its_known_bits) {
     big_set(*a, 1);
     big_multiply_power_of_five(*a, 100);
     EXPECT_EQ(big_bit_length(*a), 233u);
@@ -37,7 +37,7 @@ TEST_F(BigInteger, PowerOfFiveHasItsKnownBits) {
     EXPECT_EQ(big_bits_at(*a, 233), 0u);
 }
 
-TEST_F(BigInteger, MultiplyAddBuildsADecimalNumber) {
+TEST_F(big_integer_test, multiply_add_builds_a_decimal_number) {
     // 10^30 + 7, nine digits at a time as the conversion does.
     big_set(*a, 0);
     big_multiply_add(*a, 10, 1);
@@ -50,7 +50,7 @@ TEST_F(BigInteger, MultiplyAddBuildsADecimalNumber) {
     EXPECT_EQ(big_bit_length(*a), 100u);
 }
 
-TEST_F(BigInteger, ShiftsMoveBitsAcrossLimbs) {
+TEST_F(big_integer_test, shifts_move_bits_across_limbs) {
     big_set(*a, 1);
     big_multiply_power_of_five(*a, 100);
     big_set(*b, 1);
@@ -71,7 +71,7 @@ TEST_F(BigInteger, ShiftsMoveBitsAcrossLimbs) {
     EXPECT_TRUE(big_is_zero(*a));
 }
 
-TEST_F(BigInteger, SubtractBorrowsThroughEveryLimb) {
+TEST_F(big_integer_test, subtract_borrows_through_every_limb) {
     big_set(*a, 1);
     big_shift_left(*a, 256);
     big_set(*b, 1);
@@ -95,7 +95,7 @@ TEST_F(BigInteger, SubtractBorrowsThroughEveryLimb) {
     EXPECT_EQ(big_bit_length(*a), 0u);
 }
 
-TEST_F(BigInteger, CompareLooksAtLengthThenAtTheHighestDifference) {
+TEST_F(big_integer_test, compare_looks_at_length_then_at_the_highest_difference) {
     big_set(*a, 1);
     big_shift_left(*a, 100); // 2^100
     big_set(*b, ones);
@@ -111,7 +111,7 @@ TEST_F(BigInteger, CompareLooksAtLengthThenAtTheHighestDifference) {
     EXPECT_EQ(big_compare(*a, *b), 0);
 }
 
-TEST_F(BigInteger, BitsAtReadsBelowZeroAsZeros) {
+TEST_F(big_integer_test, bits_at_reads_below_zero_as_zeros) {
     big_set(*a, 8);
     EXPECT_EQ(big_bits_at(*a, -3), 64u);
     EXPECT_EQ(big_bits_at(*a, -64), 0u);
@@ -129,7 +129,7 @@ TEST_F(BigInteger, BitsAtReadsBelowZeroAsZeros) {
 
 // The largest number the conversion builds: the divisor 5^16467, shifted
 // by the quotient's bits; it must fit whole.
-TEST_F(BigInteger, HoldsTheLargestPowerTheConversionNeeds) {
+TEST_F(big_integer_test, holds_the_largest_power_the_conversion_needs) {
     big_set(*a, 1);
     big_multiply_power_of_five(*a, 16467);
     EXPECT_EQ(big_bit_length(*a), 38236u);

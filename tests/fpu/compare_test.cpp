@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
+#include "fpu/arithmetic.h"
 #include "fpu/fpu_status.h"
-#include "fpu/operations.h"
+#include "tests/support/fpu_fixture.h"
 
 namespace {
 
@@ -18,7 +19,9 @@ struct compare_case {
     unsigned flags;
 };
 
-TEST(Compare, OrdersValuesAndSignalsOnNaN) {
+class extended_compare_test : public fpu_test {};
+
+TEST_F(extended_compare_test, orders_values_and_signals_on_every_nan) {
     const extended one = make_extended(false, extended_bias, top);
     const extended two = make_extended(false, extended_bias + 1, top);
     const extended minus_one = make_extended(true, extended_bias, top);
@@ -42,7 +45,6 @@ TEST(Compare, OrdersValuesAndSignalsOnNaN) {
         {"a quiet NaN is invalid", nan, one, false, false, flag_invalid},
         {"on either side", one, nan, false, false, flag_invalid},
     };
-    fpu_set_traps(0, nullptr);
     for (const compare_case& c : cases) {
         fpu_clear_flags();
         EXPECT_EQ(extended_greater(c.a, c.b), c.greater) << c.what;

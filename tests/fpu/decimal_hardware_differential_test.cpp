@@ -17,9 +17,10 @@
 #include <random>
 #include <string>
 
-#include "decimal_text.h"
 #include "fpu/decimal_number.h"
 #include "fpu/fpu_status.h"
+#include "tests/support/decimal_text.h"
+#include "tests/support/fpu_fixture.h"
 
 namespace {
 
@@ -45,10 +46,8 @@ host_conversion host_convert(const std::string& text) {
     return {from_host(h), flags, errno == ERANGE};
 }
 
-class DecimalDifferential : public ::testing::Test {
+class decimal_differential_test : public fpu_test {
   protected:
-    void SetUp() override { fpu_set_traps(0, nullptr); }
-
     // Counts the conditions met, so that each test can show it reached them.
     unsigned seen = 0;
     long compared = 0;
@@ -119,7 +118,7 @@ class DecimalDifferential : public ::testing::Test {
     std::int64_t any_decade() { return -4955 + static_cast<std::int64_t>(below(4955 + 4937)); }
 };
 
-TEST_F(DecimalDifferential, ShortNumbersOverTheWholeRange) {
+TEST_F(decimal_differential_test, short_numbers_over_the_whole_range) {
     for (int i = 0; i < 250'000; ++i) {
         const std::size_t count = 1 + below(40);
         // Half near 1, where the exact paths and the bounds all meet.
@@ -130,7 +129,7 @@ TEST_F(DecimalDifferential, ShortNumbersOverTheWholeRange) {
     EXPECT_EQ(seen, unsigned{flag_overflow | flag_underflow | flag_inexact});
 }
 
-TEST_F(DecimalDifferential, ShortNumbersAtTheEdgesOfTheRange) {
+TEST_F(decimal_differential_test, short_numbers_at_the_edges_of_the_range) {
     for (int i = 0; i < 40'000; ++i) {
         const std::size_t count = 1 + below(30);
         const std::int64_t decade = i % 2 == 0 ? 4930 + static_cast<std::int64_t>(below(6))
@@ -140,7 +139,7 @@ TEST_F(DecimalDifferential, ShortNumbersAtTheEdgesOfTheRange) {
     EXPECT_EQ(seen, unsigned{flag_overflow | flag_underflow | flag_inexact});
 }
 
-TEST_F(DecimalDifferential, ThousandsOfDigits) {
+TEST_F(decimal_differential_test, thousands_of_digits) {
     for (int i = 0; i < 400; ++i) {
         const std::size_t count = 1000 + below(12'000);
         const std::int64_t decade =
@@ -151,7 +150,7 @@ TEST_F(DecimalDifferential, ThousandsOfDigits) {
 
 // Midpoints between neighbouring extended values, exactly and a hair to
 // either side: (2 * significand + 1) * 2^(exponent - 64).
-class DecimalMidpoints : public DecimalDifferential {
+class decimal_midpoints_test : public decimal_differential_test {
   protected:
     void check_midpoint(std::uint64_t significand, int exponent) {
         const std::uint64_t low = (significand << 1) | 1u;
@@ -176,27 +175,27 @@ class DecimalMidpoints : public DecimalDifferential {
     }
 };
 
-TEST_F(DecimalMidpoints, NearOne) {
+TEST_F(decimal_midpoints_test, near_one) {
     for (int i = 0; i < 20'000; ++i) {
         check_midpoint(normal_significand(), -200 + static_cast<int>(below(400)));
     }
     EXPECT_EQ(seen, unsigned{flag_inexact});
 }
 
-TEST_F(DecimalMidpoints, OverTheWholeRange) {
+TEST_F(decimal_midpoints_test, over_the_whole_range) {
     for (int i = 0; i < 150; ++i) {
         check_midpoint(normal_significand(), -16382 + static_cast<int>(below(16382 + 16384)));
     }
 }
 
-TEST_F(DecimalMidpoints, AtTheOverflowBoundary) {
+TEST_F(decimal_midpoints_test, at_the_overflow_boundary) {
     for (int i = 0; i < 40; ++i) {
         check_midpoint(~std::uint64_t{0} - below(i < 20 ? 1 : 1000), 16383);
     }
     EXPECT_EQ(seen, unsigned{flag_overflow | flag_inexact});
 }
 
-TEST_F(DecimalMidpoints, AmongTheDenormals) {
+TEST_F(decimal_midpoints_test, among_the_denormals) {
     for (int i = 0; i < 36; ++i) {
         const std::uint64_t significand =
             i < 10 ? static_cast<std::uint64_t>(i) : random() >> below(64);
@@ -213,7 +212,7 @@ TEST_F(DecimalMidpoints, AmongTheDenormals) {
 
 #else
 
-TEST(DecimalDifferential, NeedsAnX87HostAndGlibc) {
+TEST(decimal_differential, needs_an_x87_host_and_glibc) {
     GTEST_SKIP() << "no 64-bit-significand long double with a correctly rounding strtold "
                     "on this host";
 }

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "decimal_text.h"
 #include "fpu/decimal_number.h"
 #include "fpu/extended.h"
+#include "tests/support/decimal_text.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ struct scan_case {
     std::uint64_t exponent_digits_seen;
 };
 
-TEST(DecimalNumber, KeepsSignificantDigitsAndThePoint) {
+TEST(decimal_number, keeps_significant_digits_and_the_point) {
     const scan_case cases[] = {
         {"123", 3, false, "123", 3, 3, 0, false, 0},
         {"000123.4500", 11, false, "1234500", 3, 10, 0, false, 0},
@@ -61,7 +61,7 @@ TEST(DecimalNumber, KeepsSignificantDigitsAndThePoint) {
     }
 }
 
-TEST(DecimalNumber, IntegerDigitsBeyondTheKeptOnesMoveThePoint) {
+TEST(decimal_number, integer_digits_beyond_the_kept_ones_move_the_point) {
     const std::string first = "1" + std::string(kept - 1, '2');
     auto n = scanned(first + std::string(500, '0'));
     EXPECT_EQ(n->digit_count, kept);
@@ -75,7 +75,7 @@ TEST(DecimalNumber, IntegerDigitsBeyondTheKeptOnesMoveThePoint) {
     EXPECT_EQ(n->digits_seen, kept + 521);
 }
 
-TEST(DecimalNumber, FractionDigitsBeyondTheKeptOnesOnlyLeaveAMark) {
+TEST(decimal_number, fraction_digits_beyond_the_kept_ones_only_leave_a_mark) {
     const std::string first = "0." + std::string(kept, '5');
     auto n = scanned(first + std::string(1000, '0'));
     EXPECT_EQ(n->digit_count, kept);
@@ -88,7 +88,7 @@ TEST(DecimalNumber, FractionDigitsBeyondTheKeptOnesOnlyLeaveAMark) {
     EXPECT_EQ(n->digits_seen, 1 + kept + 1004);
 }
 
-TEST(DecimalNumber, ZerosAfterThePointScaleTheValue) {
+TEST(decimal_number, zeros_after_the_point_scale_the_value) {
     auto n = scanned("0." + std::string(100'000, '0') + "7e+5");
     EXPECT_EQ(stored_digits(*n), "7");
     EXPECT_EQ(n->point, -100'000);
@@ -97,7 +97,7 @@ TEST(DecimalNumber, ZerosAfterThePointScaleTheValue) {
 }
 
 // Whatever way the text is cut into pieces, the record comes out the same.
-TEST(DecimalNumber, PiecesGiveTheSameRecordAsTheWhole) {
+TEST(decimal_number, pieces_give_the_same_record_as_the_whole) {
     const std::string texts[] = {
         "-000123.4500e-0012",
         std::string(40, '0') + "." + std::string(77, '0') + "12345678901234567890e99",
@@ -125,7 +125,7 @@ TEST(DecimalNumber, PiecesGiveTheSameRecordAsTheWhole) {
 // Digits are taken eight bytes at a time past the kept ones; the first byte
 // that is not a digit stops the run wherever it sits in a word, including
 // the bytes just outside '0'..'9' and those with the high bit set.
-TEST(DecimalNumber, RunsStopAtTheFirstNonDigitAnywhereInAWord) {
+TEST(decimal_number, runs_stop_at_the_first_non_digit_anywhere_in_a_word) {
     const char stoppers[] = {'/', ':', ' ', '.', 'e', '\0', '\x80', '\xb9', '\xba', '\xc6', '\xff'};
     const std::string full(kept, '1');
     for (const char stop : stoppers) {
@@ -162,7 +162,7 @@ TEST(DecimalNumber, RunsStopAtTheFirstNonDigitAnywhereInAWord) {
     }
 }
 
-TEST(DecimalNumber, ExponentLeadingZerosCountForNothing) {
+TEST(decimal_number, exponent_leading_zeros_count_for_nothing) {
     auto n = scanned("1e" + std::string(100'000, '0') + "5");
     EXPECT_EQ(n->written_exponent, 5);
     EXPECT_EQ(n->exponent_digits_seen, 100'001u);
@@ -171,7 +171,7 @@ TEST(DecimalNumber, ExponentLeadingZerosCountForNothing) {
     EXPECT_TRUE(n->exponent_negative);
 }
 
-TEST(DecimalNumber, AHugeExponentSaturatesAndStaysThere) {
+TEST(decimal_number, a_huge_exponent_saturates_and_stays_there) {
     const auto short_one = scanned("1e999999999999999999999999");
     const auto long_one = scanned("1e" + std::string(1'000'000, '9'));
     EXPECT_GE(short_one->written_exponent, std::int64_t{1'000'000'000'000'000});
@@ -184,7 +184,7 @@ TEST(DecimalNumber, AHugeExponentSaturatesAndStaysThere) {
 
 // The counters of a record that has seen more digits than any memory can
 // hold (set up directly) still never wrap.
-TEST(DecimalNumber, CountersSaturateInsteadOfWrapping) {
+TEST(decimal_number, counters_saturate_instead_of_wrapping) {
     const std::string digits(kept + 100, '3');
     auto n = std::make_unique<decimal_number>();
     decimal_start(*n, false);
@@ -209,7 +209,7 @@ TEST(DecimalNumber, CountersSaturateInsteadOfWrapping) {
     EXPECT_EQ(n->exponent_digits_seen, UINT64_MAX);
 }
 
-TEST(DecimalNumber, StartForgetsTheNumberBefore) {
+TEST(decimal_number, start_forgets_the_number_before) {
     auto n = scanned("-9" + std::string(kept + 10, '9') + "e-77");
     scan_decimal(*n, "5");
     EXPECT_FALSE(n->negative);

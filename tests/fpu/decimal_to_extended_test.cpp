@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "decimal_text.h"
 #include "fpu/decimal_number.h"
 #include "fpu/fpu_status.h"
+#include "tests/support/decimal_text.h"
+#include "tests/support/fpu_fixture.h"
+#include "tests/support/table_case.h"
 
 // The expected bits and flags were worked out at authoring time from the
 // exact rational values (Python's fractions), rounded by hand-written
@@ -16,36 +18,30 @@
 
 namespace {
 
+using table::PrintTo;
+
 constexpr std::uint64_t ones = ~std::uint64_t{0};
 constexpr unsigned inexact = flag_inexact;
 constexpr unsigned tiny = flag_underflow | flag_inexact;
 constexpr unsigned overflowed = flag_overflow | flag_inexact;
 
 struct conversion_case {
-    std::string what;
+    std::string name;
     std::string text;
     std::uint16_t sign_exponent;
     std::uint64_t significand;
     unsigned flags;
 };
 
-void PrintTo(const conversion_case& c, std::ostream* os) {
-    *os << c.what;
-}
+class decimal_to_extended_test : public fpu_table_test<conversion_case> {};
 
-class DecimalToExtended : public ::testing::TestWithParam<conversion_case> {
-  protected:
-    void SetUp() override { fpu_set_traps(0, nullptr); }
-};
-
-TEST_P(DecimalToExtended, GivesTheRoundedBitsAndFlags) {
+TEST_P(decimal_to_extended_test, gives_the_rounded_bits_and_flags) {
     const conversion_case& c = GetParam();
     const auto number = scanned(c.text);
-    fpu_clear_flags();
     const extended x = decimal_to_extended(*number);
-    EXPECT_EQ(x.sign_exponent, c.sign_exponent) << c.what;
-    EXPECT_EQ(x.significand, c.significand) << c.what;
-    EXPECT_EQ(fpu_flags(), c.flags) << c.what;
+    EXPECT_EQ(x.sign_exponent, c.sign_exponent) << c.name;
+    EXPECT_EQ(x.significand, c.significand) << c.name;
+    EXPECT_EQ(fpu_flags(), c.flags) << c.name;
 }
 
 std::vector<conversion_case> simple_values() {
@@ -169,14 +165,18 @@ std::vector<conversion_case> pitfalls() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(SimpleValues, DecimalToExtended, ::testing::ValuesIn(simple_values()));
-INSTANTIATE_TEST_SUITE_P(Ties, DecimalToExtended, ::testing::ValuesIn(ties()));
-INSTANTIATE_TEST_SUITE_P(RangeEdges, DecimalToExtended, ::testing::ValuesIn(range_edges()));
-INSTANTIATE_TEST_SUITE_P(Pitfalls, DecimalToExtended, ::testing::ValuesIn(pitfalls()));
+INSTANTIATE_TEST_SUITE_P(simple_values, decimal_to_extended_test,
+                         ::testing::ValuesIn(simple_values()), table::case_name);
+INSTANTIATE_TEST_SUITE_P(ties, decimal_to_extended_test, ::testing::ValuesIn(ties()),
+                         table::case_name);
+INSTANTIATE_TEST_SUITE_P(range_edges, decimal_to_extended_test, ::testing::ValuesIn(range_edges()),
+                         table::case_name);
+INSTANTIATE_TEST_SUITE_P(pitfalls, decimal_to_extended_test, ::testing::ValuesIn(pitfalls()),
+                         table::case_name);
 
 // The kept-digit bound is the length of the longest tie; one digit fewer
 // would lose it.
-TEST(DecimalToExtendedBound, TheLongestTieFillsTheKeptDigits) {
+TEST(decimal_to_extended_bound, the_longest_tie_fills_the_kept_digits) {
     const decimal_parts parts = split_exponent(exact_decimal(1, ones, -16446));
     EXPECT_EQ(parts.digits.size(), decimal_kept_digits);
     const auto number = scanned(nudged_up(exact_decimal(1, ones - 2, -16446), 1));

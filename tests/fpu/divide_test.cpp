@@ -2,10 +2,15 @@
 
 #include <cstdint>
 
+#include "fpu/arithmetic.h"
 #include "fpu/fpu_status.h"
-#include "fpu/operations.h"
+#include "fpu/internal/coprocessor_choices.h"
+#include "tests/support/fpu_fixture.h"
+#include "tests/support/table_case.h"
 
 namespace {
+
+using table::PrintTo;
 
 constexpr std::uint64_t top = std::uint64_t{1} << 63;
 constexpr std::uint64_t ones = ~std::uint64_t{0};
@@ -16,23 +21,21 @@ constexpr extended value(bool negative, int exponent, std::uint64_t significand)
 }
 
 struct divide_case {
-    const char* what;
+    const char* name;
     extended a;
     extended b;
     extended expected;
     unsigned flags;
 };
 
-class Divide : public ::testing::TestWithParam<divide_case> {};
+class extended_divide_test : public fpu_table_test<divide_case> {};
 
-TEST_P(Divide, RoundsTheExactQuotientOnce) {
+TEST_P(extended_divide_test, rounds_the_exact_quotient_once) {
     const divide_case& c = GetParam();
-    fpu_set_traps(0, nullptr);
-    fpu_clear_flags();
     const extended q = extended_divide(c.a, c.b);
-    EXPECT_EQ(q.sign_exponent, c.expected.sign_exponent) << c.what;
-    EXPECT_EQ(q.significand, c.expected.significand) << c.what;
-    EXPECT_EQ(fpu_flags(), c.flags) << c.what;
+    EXPECT_EQ(q.sign_exponent, c.expected.sign_exponent) << c.name;
+    EXPECT_EQ(q.significand, c.expected.significand) << c.name;
+    EXPECT_EQ(fpu_flags(), c.flags) << c.name;
 }
 
 constexpr unsigned inexact = flag_inexact;
@@ -42,7 +45,7 @@ const extended sixty = value(false, 5, 0xf000000000000000u);
 const extended quiet_nan = make_extended(false, 0x7fff, 0xc000000000000123u);
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Divide,
+    cases, extended_divide_test,
     ::testing::Values(
         // 900 / 12 = 75 = 1.171875 * 2^6
         divide_case{"exact", value(false, 9, 0xe100000000000000u),
@@ -72,9 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         divide_case{"denormal by zero reports only the zero divide", make_extended(false, 0, 5),
                     extended_zero(true), extended_infinity(true), flag_zero_divide},
         divide_case{"zero by zero", extended_zero(false), extended_zero(true),
-                    extended_default_nan(), flag_invalid},
+                    invalid_operation_result(), flag_invalid},
         divide_case{"infinity by infinity", extended_infinity(true), extended_infinity(false),
-                    extended_default_nan(), flag_invalid},
+                    invalid_operation_result(), flag_invalid},
         divide_case{"infinity by zero is exact", extended_infinity(false), extended_zero(true),
                     extended_infinity(true), 0},
         divide_case{"infinity by finite", extended_infinity(false), three, extended_infinity(false),
@@ -84,6 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
         divide_case{"a quiet NaN passes through", quiet_nan, three, quiet_nan, 0},
         divide_case{"as divisor too", extended_zero(false), quiet_nan, quiet_nan, 0},
         divide_case{"of two NaNs the larger significand wins", quiet_nan,
-                    make_extended(true, 0x7fff, 0xc000000000000001u), quiet_nan, 0}));
+                    make_extended(true, 0x7fff, 0xc000000000000001u), quiet_nan, 0},
+        // A signaling NaN comes out quiet, and that is an invalid operation.
+        divide_case{"a signaling NaN is quieted", make_extended(true, 0x7fff, 0x8000000000000123u),
+                    three, make_extended(true, 0x7fff, 0xc000000000000123u), flag_invalid}),
+    table::case_name);
 
 } // namespace

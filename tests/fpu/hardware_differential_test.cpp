@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <iterator>
 
+#include "fpu/arithmetic.h"
 #include "fpu/fpu_status.h"
-#include "fpu/operations.h"
 #include "operand_generator.h"
+#include "tests/support/fpu_fixture.h"
 #include "x87_reference.h"
 
 #ifdef ZEMBRISK_HAVE_X87_REFERENCE
@@ -29,8 +30,9 @@ bool same_result(extended ours, extended host) {
     return ours == host;
 }
 
-TEST(HardwareDifferential, DivisionMatchesTheCoprocessorBitsAndFlags) {
-    fpu_set_traps(0, nullptr);
+class hardware_differential_test : public fpu_test {};
+
+TEST_F(hardware_differential_test, division_matches_the_coprocessor_bits_and_flags) {
     operand_generator gen;
     unsigned seen = 0;
     for (int i = 0; i < sample_count; ++i) {
@@ -90,7 +92,6 @@ constexpr extended narrowing_edges[] = {
 };
 
 void check_narrowing(int rounding, float (*ours_narrow)(extended)) {
-    fpu_set_traps(0, nullptr);
     operand_generator gen;
     const int saved = std::fegetround();
     constexpr int edge_count = static_cast<int>(std::size(narrowing_edges));
@@ -110,16 +111,15 @@ void check_narrowing(int rounding, float (*ours_narrow)(extended)) {
     }
 }
 
-TEST(HardwareDifferential, NarrowingToNearestMatchesTheCoprocessor) {
+TEST_F(hardware_differential_test, narrowing_to_nearest_matches_the_coprocessor) {
     check_narrowing(FE_TONEAREST, narrow_to_single);
 }
 
-TEST(HardwareDifferential, NarrowingByTruncationMatchesTheCoprocessor) {
+TEST_F(hardware_differential_test, narrowing_by_truncation_matches_the_coprocessor) {
     check_narrowing(FE_TOWARDZERO, truncate_to_single);
 }
 
-TEST(HardwareDifferential, WideningMatchesTheCoprocessor) {
-    fpu_set_traps(0, nullptr);
+TEST_F(hardware_differential_test, widening_matches_the_coprocessor) {
     operand_generator gen;
     for (int i = 0; i < sample_count; ++i) {
         auto bits = static_cast<std::uint32_t>(gen.bits());
@@ -137,8 +137,7 @@ TEST(HardwareDifferential, WideningMatchesTheCoprocessor) {
     }
 }
 
-TEST(HardwareDifferential, ComparisonOrdersLikeTheHost) {
-    fpu_set_traps(0, nullptr);
+TEST_F(hardware_differential_test, comparison_orders_like_the_host) {
     operand_generator gen;
     for (int i = 0; i < sample_count; ++i) {
         const extended a = gen.finite_or_special();
@@ -156,7 +155,7 @@ TEST(HardwareDifferential, ComparisonOrdersLikeTheHost) {
 
 #else
 
-TEST(HardwareDifferential, NeedsAnX87Host) {
+TEST(hardware_differential, needs_an_x87_host) {
     GTEST_SKIP() << "no 64-bit-significand long double";
 }
 

@@ -3,9 +3,13 @@
 #include <cstdint>
 
 #include "fpu/fpu_status.h"
-#include "fpu/round_pack.h"
+#include "fpu/internal/round_pack.h"
+#include "tests/support/fpu_fixture.h"
+#include "tests/support/table_case.h"
 
 namespace {
+
+using table::PrintTo;
 
 constexpr std::uint64_t top = std::uint64_t{1} << 63;
 constexpr std::uint64_t ones = ~std::uint64_t{0};
@@ -14,23 +18,21 @@ constexpr unsigned tiny_inexact = flag_underflow | flag_inexact;
 constexpr unsigned overflowed = flag_overflow | flag_inexact;
 
 struct extended_case {
-    const char* what;
+    const char* name;
     unpacked_value in;
     rounding_mode mode;
     extended expected;
     unsigned flags;
 };
 
-class RoundPackExtended : public ::testing::TestWithParam<extended_case> {};
+class round_pack_extended_test : public fpu_table_test<extended_case> {};
 
-TEST_P(RoundPackExtended, GivesTheRoundedBitsAndFlags) {
+TEST_P(round_pack_extended_test, gives_the_rounded_bits_and_flags) {
     const extended_case& c = GetParam();
-    fpu_set_traps(0, nullptr);
-    fpu_clear_flags();
     const extended r = round_pack_extended(c.in, c.mode);
-    EXPECT_EQ(r.sign_exponent, c.expected.sign_exponent) << c.what;
-    EXPECT_EQ(r.significand, c.expected.significand) << c.what;
-    EXPECT_EQ(fpu_flags(), c.flags) << c.what;
+    EXPECT_EQ(r.sign_exponent, c.expected.sign_exponent) << c.name;
+    EXPECT_EQ(r.significand, c.expected.significand) << c.name;
+    EXPECT_EQ(fpu_flags(), c.flags) << c.name;
 }
 
 constexpr rounding_mode nearest = rounding_mode::nearest_even;
@@ -38,7 +40,7 @@ constexpr rounding_mode toward_zero = rounding_mode::toward_zero;
 constexpr std::uint16_t one = extended_bias;
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, RoundPackExtended,
+    cases, round_pack_extended_test,
     ::testing::Values(
         extended_case{"exact one", {false, 0, top, 0}, nearest, make_extended(false, one, top), 0},
         extended_case{"tie, even stays",
@@ -148,30 +150,29 @@ INSTANTIATE_TEST_SUITE_P(
                       {false, -16446, ones, ones},
                       toward_zero,
                       extended_zero(false),
-                      tiny_inexact}));
+                      tiny_inexact}),
+    table::case_name);
 
 struct single_case {
-    const char* what;
+    const char* name;
     unpacked_value in;
     rounding_mode mode;
     std::uint32_t expected;
     unsigned flags;
 };
 
-class RoundPackSingle : public ::testing::TestWithParam<single_case> {};
+class round_pack_single_test : public fpu_table_test<single_case> {};
 
-TEST_P(RoundPackSingle, GivesTheRoundedBitsAndFlags) {
+TEST_P(round_pack_single_test, gives_the_rounded_bits_and_flags) {
     const single_case& c = GetParam();
-    fpu_set_traps(0, nullptr);
-    fpu_clear_flags();
-    EXPECT_EQ(round_pack_single(c.in, c.mode), c.expected) << c.what;
-    EXPECT_EQ(fpu_flags(), c.flags) << c.what;
+    EXPECT_EQ(round_pack_single(c.in, c.mode), c.expected) << c.name;
+    EXPECT_EQ(fpu_flags(), c.flags) << c.name;
 }
 
 constexpr std::uint64_t half_single_ulp = std::uint64_t{1} << 39;
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, RoundPackSingle,
+    cases, round_pack_single_test,
     ::testing::Values(
         single_case{"one", {false, 0, top, 0}, nearest, 0x3f800000u, 0},
         single_case{
@@ -219,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {false, -127, 0xfffffe0000000000u, 0},
                     nearest,
                     0x007fffffu,
-                    0}));
+                    0}),
+    table::case_name);
 
 struct jam_case {
     std::uint32_t count;
@@ -227,7 +229,7 @@ struct jam_case {
     std::uint64_t extra;
 };
 
-TEST(ShiftRightJamming, KeepsEveryLostBitAsSticky) {
+TEST(shift_right_jamming, keeps_every_lost_bit_as_sticky) {
     const std::uint64_t sig = 0x8000000000000003u;
     const jam_case cases[] = {
         {0, sig, 0},     {1, sig >> 1, top}, {2, sig >> 2, 0xc000000000000000u},

@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include "fpu/arithmetic.h"
 #include "fpu/fpu_status.h"
-#include "fpu/operations.h"
+#include "fpu/internal/coprocessor_choices.h"
+#include "tests/support/fpu_fixture.h"
 
 namespace {
 
@@ -15,9 +17,9 @@ const extended three = make_extended(false, extended_bias + 1, 0xc00000000000000
     _exit(static_cast<int>(100 + raised));
 }
 
-TEST(FpuStatus, FlagsAreStickyUntilCleared) {
-    fpu_set_traps(0, nullptr);
-    fpu_clear_flags();
+class fpu_status_test : public fpu_test {};
+
+TEST_F(fpu_status_test, flags_are_sticky_until_cleared) {
     extended_divide(one, three);
     extended_divide(one, extended_zero(false));
     EXPECT_EQ(fpu_flags(), unsigned{flag_inexact | flag_zero_divide});
@@ -27,16 +29,15 @@ TEST(FpuStatus, FlagsAreStickyUntilCleared) {
     EXPECT_EQ(fpu_flags(), 0u);
 }
 
-TEST(FpuStatus, MaskedFlagsDoNotTrap) {
+TEST_F(fpu_status_test, masked_flags_do_not_trap) {
     fpu_set_traps(flag_zero_divide, exit_with_flags);
-    fpu_clear_flags();
     const extended third = extended_divide(one, three);
     fpu_set_traps(0, nullptr);
     EXPECT_EQ(third.significand, 0xaaaaaaaaaaaaaaabu);
     EXPECT_EQ(fpu_flags(), unsigned{flag_inexact});
 }
 
-TEST(FpuStatusDeathTest, AnUnmaskedFlagCallsTheHandlerWithEveryFlagRaised) {
+TEST(fpu_status_death_test, an_unmasked_flag_calls_the_handler_with_every_flag_raised) {
     EXPECT_EXIT(
         {
             fpu_set_traps(flag_overflow, exit_with_flags);
@@ -46,16 +47,16 @@ TEST(FpuStatusDeathTest, AnUnmaskedFlagCallsTheHandlerWithEveryFlagRaised) {
         ::testing::ExitedWithCode(static_cast<int>(100 + (flag_overflow | flag_inexact))), "");
 }
 
-TEST(FpuStatusDeathTest, AnInvalidComparisonTraps) {
+TEST(fpu_status_death_test, an_invalid_comparison_traps) {
     EXPECT_EXIT(
         {
             fpu_set_traps(flag_invalid, exit_with_flags);
-            extended_greater(extended_default_nan(), one);
+            extended_greater(invalid_operation_result(), one);
         },
         ::testing::ExitedWithCode(static_cast<int>(100 + flag_invalid)), "");
 }
 
-TEST(FpuStatusDeathTest, TheHandlerSeesTheFlagsFromBeforeAndFromRounding) {
+TEST(fpu_status_death_test, the_handler_sees_the_flags_from_before_and_from_rounding) {
     // A denormal divided by three: a denormal operand, then a tiny inexact
     // quotient; the trap gets all three in one report.
     EXPECT_EXIT(

@@ -3,8 +3,10 @@
 #include <bit>
 #include <cstdint>
 
+#include "fpu/arithmetic.h"
 #include "fpu/fpu_status.h"
-#include "fpu/operations.h"
+#include "fpu/internal/coprocessor_choices.h"
+#include "tests/support/fpu_fixture.h"
 
 namespace {
 
@@ -16,7 +18,9 @@ struct widen_case {
     unsigned flags;
 };
 
-TEST(WidenSingle, IsExactForEveryKindOfSingle) {
+class widen_narrow_test : public fpu_test {};
+
+TEST_F(widen_narrow_test, widening_is_exact_for_every_kind_of_single) {
     const widen_case cases[] = {
         {0x3f800000u, make_extended(false, extended_bias, top), 0},
         {0xc0200000u, make_extended(true, extended_bias + 1, 0xa000000000000000u), 0},  // -2.5
@@ -33,7 +37,6 @@ TEST(WidenSingle, IsExactForEveryKindOfSingle) {
         // A signaling NaN is quieted, and that is an invalid operation.
         {0xff800001u, make_extended(true, 0x7fff, 0xc000010000000000u), flag_invalid},
     };
-    fpu_set_traps(0, nullptr);
     for (const widen_case& c : cases) {
         fpu_clear_flags();
         const extended w = widen_single(std::bit_cast<float>(c.single));
@@ -52,7 +55,7 @@ struct narrow_case {
     unsigned truncated_flags;
 };
 
-TEST(NarrowToSingle, RoundsOrTruncatesOnce) {
+TEST_F(widen_narrow_test, narrowing_rounds_or_truncates_once) {
     constexpr unsigned inexact = flag_inexact;
     constexpr unsigned overflowed = flag_overflow | flag_inexact;
     constexpr unsigned tiny = flag_underflow | flag_inexact;
@@ -73,9 +76,8 @@ TEST(NarrowToSingle, RoundsOrTruncatesOnce) {
         {"infinity", extended_infinity(true), 0xff800000u, 0, 0xff800000u, 0},
         {"quiet NaN keeps the top of its payload",
          make_extended(false, 0x7fff, 0xc000030000000001u), 0x7fc00003u, 0, 0x7fc00003u, 0},
-        {"default NaN", extended_default_nan(), 0xffc00000u, 0, 0xffc00000u, 0},
+        {"default NaN", invalid_operation_result(), 0xffc00000u, 0, 0xffc00000u, 0},
     };
-    fpu_set_traps(0, nullptr);
     for (const narrow_case& c : cases) {
         fpu_clear_flags();
         EXPECT_EQ(std::bit_cast<std::uint32_t>(narrow_to_single(c.in)), c.nearest) << c.what;

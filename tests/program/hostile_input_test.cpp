@@ -5,29 +5,17 @@
 // with the transcript and exit status stated, in bounded memory.
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <ostream>
 #include <string>
-#include <thread>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/time.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tests/support/dialogue.h"
+#include "tests/support/fault_report.h"
+#include "tests/support/run_program.h"
+#include "tests/support/table_case.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -40,6 +28,8 @@
 
 namespace {
 
+using table::PrintTo;
+
 // The program, possibly behind an emulator: the words after the test
 // framework's own options on the command line.
 std::vector<std::string> program_command;
@@ -47,14 +37,11 @@ std::vector<std::string> program_command;
 constexpr std::uint64_t mebibyte = std::uint64_t{1} << 20;
 constexpr std::uint64_t gibibyte = std::uint64_t{1} << 30;
 
-// Far more than any run needs: only a run that hangs comes near it.
-constexpr auto hang_limit = std::chrono::seconds(60);
-
 // The program reads through a fixed block and keeps a bounded number of
 // digits: no input makes it grow. 64 MiB of address space is ample for it,
 // and its resident size may not grow by more than a few MiB over a plain
 // run's, whatever it reads.
-constexpr rlim_t address_space_limit = 64 * mebibyte;
+constexpr std::uint64_t address_space_limit = 64 * mebibyte;
 constexpr long allowed_growth_kib = 8L * 1024;
 
 // An emulator runs the program many times slower and owns its address
@@ -70,26 +57,6 @@ bool address_space_can_be_limited() {
     return !behind_an_emulator();
 #endif
 }
-
-// Input made while it is written into a pipe, so that not even a gigabyte
-// of it sits in memory: `head`, then `pattern` `repeats` times, then `tail`.
-struct generated_input {
-    std::string head;
-    std::string pattern;
-    std::uint64_t repeats = 0;
-    std::string tail;
-};
-
-enum class input_kind { pipe, closed, empty_device, directory, terminal };
-enum class output_kind {
-    captured,
-    closed,
-    full_device,
-    pipe_closed_early,
-    pipe_closed_at_start,
-    terminal
-};
-enum class error_kind { captured, closed };
 
 struct hostile_case {
     std::string name;
@@ -107,31 +74,17 @@ struct hostile_case {
     bool signals_ignored = false;
 };
 
-const std::string blanks(25, ' ');
-const std::string banner = "\n" + blanks + "Zembrisk v1.10\n\n" + blanks +
-                           "File transfer time estimator\n\n" + blanks +
-                           "Free to copy and share\n\n\n\n";
-const std::string size_question = "Enter File Size in Bytes: ";
-const std::string cps_question = "Enter Approximate CPS: ";
-const std::string both_questions = banner + size_question + "\n" + cps_question + "\n";
-
-std::string result(const std::string& value, const std::string& unit) {
-    return "Transfer will take approximately " + value + " " + unit + ".\n";
-}
-
-std::string fault(const std::string& name) {
-    return "Floating point error: " + name + ".\nAbnormal program termination\n";
-}
-
-std::string cannot_write(const std::string& reason) {
-    return "zembrisk: cannot write to standard output: " + reason + "\n";
-}
+using dialogue::banner;
+using dialogue::both_questions;
+using dialogue::cannot_write;
+using dialogue::result;
+using dialogue::size_question;
 
 constexpr int killed_by_broken_pipe = 128 + SIGPIPE;
 constexpr int killed_by_hang_up = 128 + SIGHUP;
 
 generated_input text(std::string head) {
-    return {std::move(head), "", 0, ""};
+    return text_input(std::move(head));
 }
 
 const generated_input no_input = text("");
@@ -145,20 +98,20 @@ std::vector<hostile_case> hostile_cases() {
         {.name = "standard_input_closed",
          .input = no_input,
          .output = both_questions,
-         .error = fault("Domain"),
+         .error = fault_report("Domain"),
          .status = 3,
          .input_from = input_kind::closed},
         {.name = "standard_input_empty",
          .input = no_input,
          .output = both_questions,
-         .error = fault("Domain"),
+         .error = fault_report("Domain"),
          .status = 3,
          .input_from = input_kind::empty_device},
         // Reading a directory fails; a failed read is the end of the input.
         {.name = "standard_input_a_directory",
          .input = no_input,
          .output = both_questions,
-         .error = fault("Domain"),
+         .error = fault_report("Domain"),
          .status = 3,
          .input_from = input_kind::directory},
 
@@ -173,7 +126,7 @@ std::vector<hostile_case> hostile_cases() {
         {.name = "a_gigabyte_of_digits",
          .input = {"1", "7", gibibyte, "\n12\n"},
          .output = banner + size_question,
-         .error = fault("Overflow"),
+         .error = fault_report("Overflow"),
          .status = 3},
         // 1 followed by a gigabyte of exponent zeros and a 3: 1000 bytes at
         // 1 CPS, 16.666... minutes, nearest single 16.66666603...
@@ -187,7 +140,7 @@ std::vector<hostile_case> hostile_cases() {
         {.name = "nul_bytes_before_the_replies",
          .input = text(std::string("\0\0\0900 12\n", 10)),
          .output = both_questions,
-         .error = fault("Domain"),
+         .error = fault_report("Domain"),
          .status = 3},
         {.name = "nul_byte_ends_a_reply",
          .input = text(std::string("900 12\0\0\n", 9)),
@@ -197,7 +150,7 @@ std::vector<hostile_case> hostile_cases() {
         {.name = "invalid_utf8_before_the_replies",
          .input = text("\xff\xfe\xc3\x28\xc0\xb9 900 12\n"),
          .output = both_questions,
-         .error = fault("Domain"),
+         .error = fault_report("Domain"),
          .status = 3},
         {.name = "invalid_utf8_after_the_replies",
          .input = text("900 12\xed\xa0\x80\xf8\x88\x80\x80\x80\n"),
@@ -221,14 +174,14 @@ std::vector<hostile_case> hostile_cases() {
         {.name = "a_million_character_number_beyond_the_range",
          .input = {"", "9", 1'000'000, "\n12\n"},
          .output = banner + size_question,
-         .error = fault("Overflow"),
+         .error = fault_report("Overflow"),
          .status = 3},
         // The first character already ends the read: nothing waits for the
         // rest of the line.
         {.name = "a_million_character_line_of_letters",
          .input = {"", "x", 1'000'000, "\n"},
          .output = both_questions,
-         .error = fault("Domain"),
+         .error = fault_report("Domain"),
          .status = 3},
 
         // Standard output that cannot take the dialogue.
@@ -241,7 +194,7 @@ std::vector<hostile_case> hostile_cases() {
         {.name = "standard_output_closed_and_a_fault",
          .input = text("100 0\n"),
          .output = "",
-         .error = fault("Divide by 0"),
+         .error = fault_report("Divide by 0"),
          .status = 3,
          .output_to = output_kind::closed},
         {.name = "standard_output_to_a_full_device",
@@ -321,7 +274,7 @@ std::vector<hostile_case> hostile_cases() {
         {.name = "terminal_hung_up_with_the_signal_ignored",
          .input = no_input,
          .output = banner + size_question,
-         .error = fault("Domain"),
+         .error = fault_report("Domain"),
          .status = 3,
          .input_from = input_kind::terminal,
          .output_to = output_kind::terminal,
@@ -329,391 +282,46 @@ std::vector<hostile_case> hostile_cases() {
     };
 }
 
-// --------------------------------------------------------------- the runs
-
-std::string read_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> environment_with_a_terminal_type() {
-    std::vector<std::string> variables;
-    for (char** v = environ; *v != nullptr; ++v) {
-        if (std::strncmp(*v, "TERM=", 5) != 0) {
-            variables.emplace_back(*v);
-        }
-    }
-    // Set, so that the program does try to reach a terminal.
-    variables.emplace_back("TERM=xterm");
-    return variables;
-}
-
-std::vector<char*> pointers_to(std::vector<std::string>& words) {
-    std::vector<char*> pointers;
-    pointers.reserve(words.size() + 1);
-    for (std::string& w : words) {
-        pointers.push_back(w.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-// On a terminal each line end goes out as a carriage return and a line feed.
-std::string as_on_a_terminal(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\n') {
-            out += '\r';
-        }
-        out += c;
-    }
-    return out;
-}
-
-// Writes the input into the pipe as it is made; stops early when the
-// program has gone and the pipe is broken.
-void write_input(int fd, const generated_input& input) {
-    const auto write_all = [fd](const std::string& text) {
-        const char* p = text.data();
-        std::size_t left = text.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd, p, left);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                return false;
-            }
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
-        return true;
-    };
-    bool open = write_all(input.head);
-    if (open && input.repeats > 0) {
-        const std::uint64_t per_block =
-            std::max<std::uint64_t>(1, 65536 / std::max<std::size_t>(1, input.pattern.size()));
-        std::string block;
-        for (std::uint64_t i = 0; i < per_block; ++i) {
-            block += input.pattern;
-        }
-        for (std::uint64_t done = 0; open && done < input.repeats; done += per_block) {
-            if (input.repeats - done < per_block) {
-                block.resize(static_cast<std::size_t>(input.repeats - done) * input.pattern.size());
-            }
-            open = write_all(block);
-        }
-    }
-    if (open) {
-        (void)write_all(input.tail);
-    }
-    ::close(fd);
-}
-
-// Reads until the text read ends with `wanted`, the writer goes away or the
-// time runs out.
-std::string read_until(int fd, const std::string& wanted,
-                       std::chrono::steady_clock::time_point deadline) {
-    std::string seen;
-    while (seen.size() < wanted.size() ||
-           seen.compare(seen.size() - wanted.size(), wanted.size(), wanted) != 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd readable{fd, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
-            break;
-        }
-        char buffer[4096];
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n <= 0) {
-            break;
-        }
-        seen.append(buffer, static_cast<std::size_t>(n));
-    }
-    return seen;
-}
-
-struct run_result {
-    std::string output;
-    std::string error;
-    int status = -1;
-    bool hung = false;
-    long peak_resident_kib = 0;
-};
-
-// The file descriptors the child gets as its standard streams; -1 closes.
-struct child_streams {
-    int input = -1;
-    int output = -1;
-    int error = -1;
-    const char* terminal = nullptr;
-};
-
-// A descriptor among the standard three would be overwritten by the
-// others' dup2 (or, dup2'd onto itself, keep its close-on-exec flag): move
-// it above them first.
-int out_of_the_way(int fd) {
-    return fd >= 0 && fd <= STDERR_FILENO ? ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1) : fd;
-}
-
-// Installs `from` as `to`, or closes `to` when there is nothing to install.
-void install(int from, int to) {
-    if (from < 0) {
-        ::close(to);
-    } else if (::dup2(from, to) < 0) {
-        ::_exit(125);
-    }
-}
-
-// Only async-signal-safe calls between fork and exec.
-[[noreturn]] void become_the_program(child_streams streams, bool signals_ignored, char* const* argv,
-                                     char** envp) {
-    ::setsid();
-    int input = out_of_the_way(streams.input);
-    int output = out_of_the_way(streams.output);
-    const int error = out_of_the_way(streams.error);
-    if (streams.terminal != nullptr) {
-        // The first terminal a session leader opens becomes its controlling
-        // terminal.
-        input = out_of_the_way(::open(streams.terminal, O_RDWR | O_CLOEXEC));
-        if (input < 0) {
-            ::_exit(125);
-        }
-        output = input;
-    }
-    install(input, STDIN_FILENO);
-    install(output, STDOUT_FILENO);
-    install(error, STDERR_FILENO);
-
-    struct sigaction action {};
-    action.sa_handler = signals_ignored ? SIG_IGN : SIG_DFL;
-    ::sigemptyset(&action.sa_mask);
-    ::sigaction(SIGPIPE, &action, nullptr);
-    ::sigaction(SIGHUP, &action, nullptr);
-    if (address_space_can_be_limited()) {
-        const rlimit limit{address_space_limit, address_space_limit};
-        ::setrlimit(RLIMIT_AS, &limit);
-    }
-    environ = envp;
-    ::execvp(argv[0], argv);
-    ::_exit(127);
-}
-
-class hostile_input : public ::testing::TestWithParam<hostile_case> {
-  protected:
-    static void SetUpTestSuite() {
-        // The test writes into pipes the program may have left.
-        previous_pipe_action_ = std::signal(SIGPIPE, SIG_IGN);
-    }
-    static void TearDownTestSuite() { (void)std::signal(SIGPIPE, previous_pipe_action_); }
-
-    void SetUp() override {
-        ASSERT_FALSE(program_command.empty()) << "the program to run is the first argument";
-        std::string pattern = ::testing::TempDir() + "zembrisk_hostile_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern + "/";
-    }
-    void TearDown() override {
-        for (const char* name : {"output", "error"}) {
-            ::unlink((folder_ + name).c_str());
-        }
-        ::rmdir(folder_.c_str());
-    }
-
-    run_result run(const hostile_case& c);
-
-  private:
-    std::string folder_;
-    static inline void (*previous_pipe_action_)(int) = SIG_DFL;
-};
-
-// Descriptors opened for the child, closed in the test when the run is over.
-struct open_files {
-    std::vector<int> fds;
-    ~open_files() {
-        for (const int fd : fds) {
-            if (fd >= 0) {
-                ::close(fd);
-            }
-        }
-    }
-    int keep(int fd) {
-        fds.push_back(fd);
-        return fd;
-    }
-    // Hands the descriptor over to whoever closes it from now on.
-    int release(int fd) {
-        std::replace(fds.begin(), fds.end(), fd, -1);
-        return fd;
-    }
-    void close_now(int& fd) {
-        if (fd < 0) {
-            return;
-        }
-        std::replace(fds.begin(), fds.end(), fd, -1);
-        ::close(fd);
-        fd = -1;
-    }
-};
-
-run_result hostile_input::run(const hostile_case& c) {
-    run_result r;
-    open_files files;
-    child_streams streams;
-    int input_writer = -1;
-    int output_reader = -1;
-    int terminal_master = -1;
-    std::string terminal_name;
-
-    switch (c.input_from) {
-    case input_kind::pipe: {
-        int ends[2];
-        if (::pipe2(ends, O_CLOEXEC) != 0) {
-            ADD_FAILURE() << "pipe: " << std::strerror(errno);
-            return r;
-        }
-        streams.input = files.keep(ends[0]);
-        input_writer = files.keep(ends[1]);
-        break;
-    }
-    case input_kind::closed:
-        break;
-    case input_kind::empty_device:
-        streams.input = files.keep(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-        break;
-    case input_kind::directory:
-        streams.input = files.keep(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        break;
-    case input_kind::terminal:
-        terminal_master = files.keep(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
-        if (terminal_master < 0 || ::grantpt(terminal_master) != 0 ||
-            ::unlockpt(terminal_master) != 0 || ::ptsname(terminal_master) == nullptr) {
-            ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
-            return r;
-        }
-        terminal_name = ::ptsname(terminal_master);
-        streams.terminal = terminal_name.c_str();
-        break;
-    }
-
-    const std::string output_path = folder_ + "output";
-    const std::string error_path = folder_ + "error";
-    switch (c.output_to) {
-    case output_kind::captured:
-        streams.output =
-            files.keep(::open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-        break;
-    case output_kind::closed:
-    case output_kind::terminal:
-        break;
-    case output_kind::full_device:
-        streams.output = files.keep(::open("/dev/full", O_WRONLY | O_CLOEXEC));
-        break;
-    case output_kind::pipe_closed_early:
-    case output_kind::pipe_closed_at_start: {
-        int ends[2];
-        if (::pipe2(ends, O_CLOEXEC) != 0) {
-            ADD_FAILURE() << "pipe: " << std::strerror(errno);
-            return r;
-        }
-        output_reader = files.keep(ends[0]);
-        streams.output = files.keep(ends[1]);
-        if (c.output_to == output_kind::pipe_closed_at_start) {
-            files.close_now(output_reader);
-        }
-        break;
-    }
-    }
-    if (c.error_to == error_kind::captured) {
-        streams.error =
-            files.keep(::open(error_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    }
-
-    std::vector<std::string> words = program_command;
-    std::vector<char*> argv = pointers_to(words);
-    std::vector<std::string> variables = environment_with_a_terminal_type();
-    std::vector<char*> envp = pointers_to(variables);
-
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ADD_FAILURE() << "fork: " << std::strerror(errno);
-        return r;
-    }
-    if (child == 0) {
-        become_the_program(streams, c.signals_ignored, argv.data(), envp.data());
-    }
-    // Only the child may hold its ends of the pipes: a writer left open here
-    // would keep it from ever seeing the end of its input.
-    files.close_now(streams.input);
-    files.close_now(streams.output);
-    files.close_now(streams.error);
-
-    const auto deadline = std::chrono::steady_clock::now() + hang_limit;
-    generated_input input = c.input;
+run_result run(const hostile_case& c) {
+    run_request request;
+    request.command = program_command;
+    request.input = c.input;
     if (behind_an_emulator()) {
         // Far slower there; the outcome does not depend on the length.
-        input.repeats = std::min(input.repeats, 64 * mebibyte);
+        request.input.repeats = std::min(request.input.repeats, 64 * mebibyte);
     }
-    std::thread writer;
-    const auto start_writing = [&] {
-        if (input_writer >= 0) {
-            writer = std::thread(write_input, files.release(input_writer), std::move(input));
-            input_writer = -1;
-        }
-    };
-    if (output_reader >= 0) {
-        // The program has asked its first question and waits for the reply;
-        // only then does the reader go away.
-        r.output = read_until(output_reader, c.output, deadline);
-        files.close_now(output_reader);
-    } else if (terminal_master >= 0) {
-        const std::string seen =
-            read_until(terminal_master, as_on_a_terminal(banner + size_question), deadline);
+    request.input_from = c.input_from;
+    request.output_to = c.output_to;
+    request.error_to = c.error_to;
+    // The program has asked its first question and waits for the reply;
+    // only then does the reader go away.
+    request.close_after = c.output_to == output_kind::terminal ? banner + size_question : c.output;
+    // Set, so that the program does try to reach a terminal.
+    request.term = "xterm";
+    request.signals_ignored = c.signals_ignored;
+    if (address_space_can_be_limited()) {
+        request.address_space_limit = address_space_limit;
+    }
+    run_result r = run_program(request);
+    if (c.output_to == output_kind::terminal) {
         // Whatever the terminal showed before the banner (the clear) is the
         // terminal tests' business.
-        const std::size_t banner_at = seen.rfind(as_on_a_terminal(banner));
-        r.output = banner_at == std::string::npos ? seen : seen.substr(banner_at);
-        r.output.erase(std::remove(r.output.begin(), r.output.end(), '\r'), r.output.end());
-        files.close_now(terminal_master);
-    }
-    start_writing();
-
-    int wait_status = 0;
-    rusage usage{};
-    for (;;) {
-        const pid_t done = ::wait4(child, &wait_status, WNOHANG, &usage);
-        if (done == child || (done < 0 && errno != EINTR)) {
-            break;
+        const std::size_t banner_at = r.output.rfind(banner);
+        if (banner_at != std::string::npos) {
+            r.output.erase(0, banner_at);
         }
-        if (std::chrono::steady_clock::now() > deadline) {
-            r.hung = true;
-            ::kill(child, SIGKILL);
-            while (::wait4(child, &wait_status, 0, &usage) < 0 && errno == EINTR) {
-            }
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    if (writer.joinable()) {
-        writer.join();
-    }
-
-    if (c.output_to == output_kind::captured) {
-        r.output = read_file(output_path);
-    }
-    if (c.error_to == error_kind::captured) {
-        r.error = read_file(error_path);
-    }
-    r.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-    r.peak_resident_kib = usage.ru_maxrss;
     return r;
 }
+
+class hostile_input : public ::testing::TestWithParam<hostile_case> {};
 
 // The resident size of a plain run, to measure the others against. The
 // child starts as a copy of this test, so that much is in every figure.
 long plain_run_peak_kib = 0;
 
 TEST_P(hostile_input, ends_with_the_stated_outcome_in_bounded_memory) {
+    ASSERT_FALSE(program_command.empty()) << "the program to run is the first argument";
     const hostile_case& c = GetParam();
     if (plain_run_peak_kib == 0) {
         hostile_case plain{.name = "plain",
@@ -722,14 +330,16 @@ TEST_P(hostile_input, ends_with_the_stated_outcome_in_bounded_memory) {
                            .error = "",
                            .status = 0};
         const run_result p = run(plain);
+        ASSERT_EQ(p.failure, "");
         ASSERT_EQ(p.status, 0) << "a plain run";
         ASSERT_EQ(p.output, plain_result);
         plain_run_peak_kib = p.peak_resident_kib;
     }
     const run_result r = run(c);
+    ASSERT_EQ(r.failure, "");
     RecordProperty("peak_resident_kib", std::to_string(r.peak_resident_kib));
     RecordProperty("plain_run_peak_resident_kib", std::to_string(plain_run_peak_kib));
-    ASSERT_FALSE(r.hung) << "still running after " << hang_limit.count() << " s";
+    ASSERT_FALSE(r.hung) << "still running after the runner's time limit";
     EXPECT_EQ(r.output, c.output);
     EXPECT_EQ(r.error, c.error);
     EXPECT_EQ(r.status, c.status);
@@ -737,15 +347,8 @@ TEST_P(hostile_input, ends_with_the_stated_outcome_in_bounded_memory) {
         << "a plain run peaks at " << plain_run_peak_kib << " KiB";
 }
 
-// Failures name the case rather than dump its bytes.
-void PrintTo(const hostile_case& c, std::ostream* out) {
-    *out << c.name;
-}
-
 INSTANTIATE_TEST_SUITE_P(runs, hostile_input, ::testing::ValuesIn(hostile_cases()),
-                         [](const ::testing::TestParamInfo<hostile_case>& param) {
-                             return param.param.name;
-                         });
+                         table::case_name);
 
 } // namespace
 

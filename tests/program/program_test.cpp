@@ -2,15 +2,19 @@
 // standard output and standard error captured byte for byte, and the exit
 // status. One table serves every platform.
 
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "run_program.h"
+#include "tests/support/dialogue.h"
+#include "tests/support/fault_report.h"
+#include "tests/support/run_program.h"
+#include "tests/support/table_case.h"
 
 namespace {
+
+using table::PrintTo;
 
 // The program, possibly behind an emulator: the words after the test
 // framework's own options on the command line.
@@ -24,29 +28,16 @@ struct transcript {
     int status;
     std::vector<std::string> arguments = {};
     output_kind output_to = output_kind::captured;
-    input_kind input_from = input_kind::text;
+    input_kind input_from = input_kind::pipe;
     // TERM for the run; the run never has a controlling terminal.
     const char* term = nullptr;
+    bool signals_ignored = false;
 };
 
-const std::string blanks(25, ' ');
-const std::string banner = "\n" + blanks + "Zembrisk v1.10\n\n" + blanks +
-                           "File transfer time estimator\n\n" + blanks +
-                           "Free to copy and share\n\n\n\n";
-const std::string size_question = "Enter File Size in Bytes: ";
-const std::string cps_question = "Enter Approximate CPS: ";
-// Everything the dialogue writes before the estimate.
-const std::string both_questions = banner + size_question + "\n" + cps_question + "\n";
-
-std::string result(const std::string& value, const std::string& unit) {
-    return "Transfer will take approximately " + value + " " + unit + ".\n";
-}
-
-std::string fault(const std::string& name) {
-    return "Floating point error: " + name + ".\nAbnormal program termination\n";
-}
-
-const std::string cannot_write = "zembrisk: cannot write to standard output: ";
+using dialogue::banner;
+using dialogue::both_questions;
+using dialogue::result;
+using dialogue::size_question;
 
 std::vector<transcript> transcripts() {
     return {
@@ -87,66 +78,72 @@ std::vector<transcript> transcripts() {
          0,
          {},
          output_kind::captured,
-         input_kind::text,
+         input_kind::pipe,
          "xterm"},
 
         // Unanswered questions: the run goes on and the estimate meets a
         // not-a-number.
-        {"garbage", "abc\n", both_questions, fault("Domain"), 3},
-        {"thousands_separator", "1,000\n60\n", both_questions, fault("Domain"), 3},
-        {"lower_case_infinity", "+inf 1\n", both_questions, fault("Domain"), 3},
-        {"infinity_without_sign", "INF 1\n", both_questions, fault("Domain"), 3},
-        {"not_a_number_reply", "+NAN 1\n", both_questions, fault("Domain"), 3},
-        {"end_of_input_at_the_first_question", "", both_questions, fault("Domain"), 3},
-        {"end_of_input_at_the_second_question", "900\n", both_questions, fault("Domain"), 3},
+        {"garbage", "abc\n", both_questions, fault_report("Domain"), 3},
+        {"thousands_separator", "1,000\n60\n", both_questions, fault_report("Domain"), 3},
+        {"lower_case_infinity", "+inf 1\n", both_questions, fault_report("Domain"), 3},
+        {"infinity_without_sign", "INF 1\n", both_questions, fault_report("Domain"), 3},
+        {"not_a_number_reply", "+NAN 1\n", both_questions, fault_report("Domain"), 3},
+        {"end_of_input_at_the_first_question", "", both_questions, fault_report("Domain"), 3},
+        {"end_of_input_at_the_second_question", "900\n", both_questions, fault_report("Domain"), 3},
         {"standard_input_closed",
          "",
          both_questions,
-         fault("Domain"),
+         fault_report("Domain"),
          3,
          {},
          output_kind::captured,
          input_kind::closed},
 
         // Arithmetic faults.
-        {"zero_rate", "100 0\n", both_questions, fault("Divide by 0"), 3},
-        {"zero_by_zero", "0 0\n", both_questions, fault("Domain"), 3},
-        {"minutes_beyond_the_single_range", "1e30 1e-20\n", both_questions, fault("Overflow"), 3},
+        {"zero_rate", "100 0\n", both_questions, fault_report("Divide by 0"), 3},
+        {"zero_by_zero", "0 0\n", both_questions, fault_report("Domain"), 3},
+        {"minutes_beyond_the_single_range", "1e30 1e-20\n", both_questions,
+         fault_report("Overflow"), 3},
         // -1e38 minutes is below 1, and -6e38 seconds are beyond the range.
         {"negative_seconds_beyond_the_single_range", "-3e38 0.5\n", both_questions,
-         fault("Overflow"), 3},
+         fault_report("Overflow"), 3},
         // Beyond the extended range with a small written exponent: the fault
         // comes while the reply is converted, before its line end.
         {"reply_beyond_the_extended_range", "2e4932\n12\n", banner + size_question,
-         fault("Overflow"), 3},
+         fault_report("Overflow"), 3},
 
         // Standard output that cannot take the dialogue.
         {"output_to_a_full_device",
          "900 12\n",
          "",
-         cannot_write + "No space left on device\n",
+         dialogue::cannot_write("No space left on device"),
          1,
          {},
          output_kind::full_device},
         {"output_closed",
          "900 12\n",
          "",
-         cannot_write + "Bad file descriptor\n",
+         dialogue::cannot_write("Bad file descriptor"),
          1,
          {},
          output_kind::closed},
+        // With the signal ignored, a broken pipe is a failed write like any
+        // other.
         {"output_to_a_broken_pipe",
          "900 12\n",
          "",
-         cannot_write + "Broken pipe\n",
+         dialogue::cannot_write("Broken pipe"),
          1,
          {},
-         output_kind::broken_pipe},
+         output_kind::pipe_closed_at_start,
+         input_kind::pipe,
+         nullptr,
+         true},
         // A fault still ends the run as a fault.
         {"fault_with_output_to_a_full_device",
          "100 0\n",
          "",
-         fault("Divide by 0"),
+         fault_report("Divide by 0"),
          3,
          {},
          output_kind::full_device},
@@ -160,10 +157,11 @@ TEST_P(program, transcript_matches) {
     run_request request;
     request.command = program_command;
     request.command.insert(request.command.end(), t.arguments.begin(), t.arguments.end());
-    request.input = t.input;
+    request.input = text_input(t.input);
     request.input_from = t.input_from;
     request.output_to = t.output_to;
     request.term = t.term;
+    request.signals_ignored = t.signals_ignored;
     if (const char* reason = cannot_run_here(request)) {
         GTEST_SKIP() << reason;
     }
@@ -178,15 +176,7 @@ TEST_P(program, transcript_matches) {
     EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << "an escape sequence on standard output";
 }
 
-// Failures name the case rather than dump its bytes.
-void PrintTo(const transcript& c, std::ostream* out) {
-    *out << c.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(runs, program, ::testing::ValuesIn(transcripts()),
-                         [](const ::testing::TestParamInfo<transcript>& param) {
-                             return param.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(runs, program, ::testing::ValuesIn(transcripts()), table::case_name);
 
 } // namespace
 

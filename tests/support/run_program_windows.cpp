@@ -1,15 +1,10 @@
 #include "run_program.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <thread>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 namespace {
@@ -88,6 +83,15 @@ std::string read_to_end(HANDLE from) {
     return text;
 }
 
+// The whole of a generated input: runs on Windows are never large.
+std::string whole_text(const generated_input& input) {
+    std::string text = input.head;
+    for (std::uint64_t i = 0; i < input.repeats; ++i) {
+        text += input.pattern;
+    }
+    return text + input.tail;
+}
+
 // The program may end before it has read everything; the rest is dropped.
 void write_all(HANDLE to, const std::string& text) {
     constexpr std::size_t block = 65536;
@@ -110,24 +114,19 @@ run_result failed(const std::string& what) {
 } // namespace
 
 run_result run_program(const run_request& request) {
-    if (request.command.empty()) {
-        run_result r;
-        r.failure = "no program to run";
-        return r;
-    }
     pipe_ends input;
     pipe_ends output;
     pipe_ends error;
-    if (request.input_from == input_kind::text && !open_pipe(input, true)) {
+    if (request.input_from == input_kind::pipe && !open_pipe(input, true)) {
         return failed("input pipe");
     }
     if (request.output_to != output_kind::closed && !open_pipe(output, false)) {
         return failed("output pipe");
     }
-    if (!open_pipe(error, false)) {
+    if (request.error_to != error_kind::closed && !open_pipe(error, false)) {
         return failed("error pipe");
     }
-    if (request.output_to == output_kind::broken_pipe) {
+    if (request.output_to == output_kind::pipe_closed_at_start) {
         output.test.close();
     }
 
@@ -137,7 +136,7 @@ run_result run_program(const run_request& request) {
     startup.hStdInput = input.child.handle != nullptr ? input.child.handle : INVALID_HANDLE_VALUE;
     startup.hStdOutput =
         output.child.handle != nullptr ? output.child.handle : INVALID_HANDLE_VALUE;
-    startup.hStdError = error.child.handle;
+    startup.hStdError = error.child.handle != nullptr ? error.child.handle : INVALID_HANDLE_VALUE;
 
     std::string line = command_line(request.command);
     PROCESS_INFORMATION started{};
@@ -159,11 +158,15 @@ run_result run_program(const run_request& request) {
     std::thread feeder;
     if (input.test.handle != nullptr) {
         feeder = std::thread([&] {
-            write_all(input.test.handle, request.input);
+            write_all(input.test.handle, whole_text(request.input));
             input.test.close();
         });
     }
-    std::thread error_reader([&] { r.error = read_to_end(error.test.handle); });
+    std::thread error_reader([&] {
+        if (error.test.handle != nullptr) {
+            r.error = read_to_end(error.test.handle);
+        }
+    });
     if (output.test.handle != nullptr) {
         r.output = read_to_end(output.test.handle);
     }
@@ -184,6 +187,16 @@ run_result run_program(const run_request& request) {
 const char* cannot_run_here(const run_request& request) {
     if (request.output_to == output_kind::full_device) {
         return "Windows has no device that is always full";
+    }
+    if (request.input_from != input_kind::pipe && request.input_from != input_kind::closed) {
+        return "this runner gives a Windows program only a pipe or no input";
+    }
+    if (request.output_to == output_kind::pipe_closed_early ||
+        request.output_to == output_kind::terminal) {
+        return "this runner closes no stream part-way through a Windows run";
+    }
+    if (request.address_space_limit != 0 || request.stack_limit != 0) {
+        return "this runner sets no resource limits on Windows";
     }
     return nullptr;
 }

@@ -3,8 +3,22 @@
 # of 80 by 25 that is full of other text, the replies are typed with
 # send-keys, and the screen is read back with capture-pane.
 #
-# Usage: terminal_test.sh PROGRAM [WORDS...]   (the command that runs it)
+# Usage: terminal_test.sh PRINTER [WORDS...] -- PROGRAM [WORDS...]
+#   PRINTER: the command that prints the expected dialogue (print_dialogue)
+#   PROGRAM: the command that runs the program
 set -u
+
+printer=()
+while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do
+    printer+=("$1")
+    shift
+done
+if [ "$#" -eq 0 ]; then
+    echo "usage: $0 PRINTER... -- PROGRAM..." >&2
+    exit 2
+fi
+shift
+dialogue() { "${printer[@]}" "$@"; }
 
 skipped=77
 if ! command -v tmux >/dev/null 2>&1; then
@@ -118,11 +132,14 @@ screen_with() {
 }
 
 blanks="                         "
-title="2:${blanks}Zembrisk v1.10"
-credit="4:${blanks}File transfer time estimator"
-distribution="6:${blanks}Free to copy and share"
-size_question="Enter File Size in Bytes:"
-cps_question="Enter Approximate CPS:"
+title="2:${blanks}$(dialogue title)"
+credit="4:${blanks}$(dialogue credit)"
+distribution="6:${blanks}$(dialogue distribution)"
+# A screen row ends at its last character that is not blank.
+size_question=$(dialogue size_question)
+size_question=${size_question% }
+cps_question=$(dialogue cps_question)
+cps_question=${cps_question% }
 
 # --- The whole dialogue; Enter alone first keeps the question waiting.
 start dialogue - "$@"
@@ -136,7 +153,7 @@ wait_for "$(screen_with "$title" "$credit" "$distribution" "10:$size_question" "
     "13:$cps_question")" "23,12"
 tmx send-keys -t "$scenario" 12 Enter
 wait_for "$(screen_with "$title" "$credit" "$distribution" "10:$size_question" "11:900" \
-    "13:$cps_question 12" "15:Transfer will take approximately 1.250000 minutes.")" "0,15"
+    "13:$cps_question 12" "15:$(dialogue result 1.250000 minutes)")" "0,15"
 wait_for_status 0
 
 # --- One line answers both questions.
@@ -144,7 +161,7 @@ start one_line - "$@"
 wait_for "$(screen_with "$title" "$credit" "$distribution" "10:$size_question")" "26,9"
 tmx send-keys -t "$scenario" "625 1" Enter
 wait_for "$(screen_with "$title" "$credit" "$distribution" "10:$size_question 625 1" \
-    "12:$cps_question" "13:Transfer will take approximately 10.416667 minutes.")" "0,13"
+    "12:$cps_question" "13:$(dialogue result 10.416667 minutes)")" "0,13"
 wait_for_status 0
 
 # --- A reply that converts nothing leaves its text to the second question,
@@ -153,7 +170,8 @@ start garbage - "$@"
 wait_for "$(screen_with "$title" "$credit" "$distribution" "10:$size_question")" "26,9"
 tmx send-keys -t "$scenario" abc Enter
 wait_for "$(screen_with "$title" "$credit" "$distribution" "10:$size_question abc" \
-    "12:$cps_question" "13:Floating point error: Domain." "14:Abnormal program termination")" \
+    "12:$cps_question" "13:$(dialogue fault Domain | sed -n 1p)" \
+    "14:$(dialogue fault Domain | sed -n 2p)")" \
     "0,14"
 wait_for_status 3
 
@@ -165,8 +183,7 @@ tmx send-keys -t "$scenario" "900 12" Enter
 wait_for_status 0
 wait_for "$(screen_with "1:900 12")" "0,1"
 expected_file="$work/redirected.expected"
-printf '\n%sZembrisk v1.10\n\n%sFile transfer time estimator\n\n%sFree to copy and share\n\n\n\nEnter File Size in Bytes: \nEnter Approximate CPS: \nTransfer will take approximately 1.250000 minutes.\n' \
-    "$blanks" "$blanks" "$blanks" >"$expected_file"
+dialogue transcript 1.250000 minutes >"$expected_file"
 if ! cmp -s "$expected_file" "$work/redirected.out"; then
     fail "the redirected output differs from the dialogue"
     diff <(od -c "$expected_file") <(od -c "$work/redirected.out") | sed 's/^/    /'

@@ -1,0 +1,6 @@
+# What every source compiled for a platform needs to see of it. windows.h
+# comes without its rarely used parts and without the min and max macros
+# that break the standard library's.
+if(WIN32)
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
+endif()

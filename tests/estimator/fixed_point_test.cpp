@@ -1,0 +1,133 @@
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "estimator/fixed_point.h"
+#include "tests/support/table_case.h"
+
+// The expected digits were worked out from the exact binary value of each
+// single with exact rational arithmetic at authoring time.
+
+namespace {
+
+float from_bits(std::uint32_t bits) {
+    return std::bit_cast<float>(bits);
+}
+
+struct value_case {
+    const char* name;
+    float value;
+    const char* written;
+};
+
+using table::PrintTo;
+
+// The text, in a buffer of exactly the longest length: a longer one would
+// run past it, which the sanitizers catch.
+std::string fixed_point_text(float value) {
+    char text[fixed_point_max_length];
+    const char* end = write_fixed_point(value, text);
+    return {text, static_cast<std::size_t>(end - text)};
+}
+
+class fixed_point_test : public testing::TestWithParam<value_case> {};
+
+TEST_P(fixed_point_test, writes_six_correctly_rounded_decimals) {
+    const value_case& c = GetParam();
+    EXPECT_EQ(fixed_point_text(c.value), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    values, fixed_point_test,
+    testing::Values(
+        value_case{"zero", 0.0f, "0.000000"}, value_case{"negative_zero", -0.0f, "-0.000000"},
+        value_case{"plain", 1.25f, "1.250000"}, value_case{"negative", -10.0f, "-10.000000"},
+        // 59.99f is 59.990001678466796875.
+        value_case{"single_precision_shows", 59.99f, "59.990002"},
+        // 1/128 = 0.0078125: a tie at the sixth decimal goes to the even 2.
+        value_case{"tie_to_even_down", 0.0078125f, "0.007812"},
+        // 3/128 = 0.0234375: the tie goes up to the even 8.
+        value_case{"tie_to_even_up", 0.0234375f, "0.023438"},
+        // 123456 + 37/128, exact in a single.
+        value_case{"tie_with_an_integer_part", 123456.2890625f, "123456.289062"},
+        value_case{"tie_with_an_integer_part_up", 65536.0234375f, "65536.023438"},
+        // 1e-7f is 1.00000001168...e-7.
+        value_case{"rounds_to_zero", 1e-7f, "0.000000"},
+        value_case{"negative_rounds_to_zero", -1e-7f, "-0.000000"},
+        // 5e-7f is 4.99999998737...e-7, just under the tie.
+        value_case{"just_under_half_a_millionth", 5e-7f, "0.000000"},
+        value_case{"denormal", from_bits(0x000116c2), "0.000000"},
+        value_case{"eight_fraction_bits", 0.00390625f, "0.003906"},
+        value_case{"twenty_integer_bits_and_four_fraction_bits", 999999.9375f, "999999.937500"},
+        // 1e12f is 999999995904, still below 10^12.
+        value_case{"largest_below_ten_to_the_twelve", 1e12f, "999999995904.000000"},
+        value_case{"smallest_from_ten_to_the_twelve", from_bits(0x5368d4a6),
+                   "1000000061440.000000"},
+        value_case{"negative_large", -1e17f, "-99999998430674944.000000"},
+        // 1e18f is 999999984306749440: exactly 18 digits.
+        value_case{"eighteen_digits", 1e18f, "999999984306749440.000000"},
+        // 2^60 = 1152921504606846976: the 19th digit 6 rounds the 18th up.
+        value_case{"two_to_the_sixty", 1152921504606846976.0f, "1152921504606846980.000000"},
+        // 1e19f is 9999999980506447872.
+        value_case{"nineteen_digits", 1e19f, "9999999980506447870.000000"},
+        // 340282346638528859811704183484516925440, first 18 digits rounded up.
+        value_case{"largest_single", std::numeric_limits<float>::max(),
+                   "340282346638528860000000000000000000000.000000"},
+        value_case{"negative_largest_single", -std::numeric_limits<float>::max(),
+                   "-340282346638528860000000000000000000000.000000"},
+        value_case{"infinity", std::numeric_limits<float>::infinity(), "+INF"},
+        value_case{"negative_infinity", -std::numeric_limits<float>::infinity(), "-INF"},
+        // Cannot come out of an estimate; written the way it would be typed.
+        value_case{"not_a_number", from_bits(0x7fc00000), "+NAN"},
+        value_case{"negative_not_a_number", from_bits(0xffc00000), "-NAN"}),
+    table::case_name);
+
+// An independent way to the same digits: the standard library's exact
+// conversion of the widened value, with the 18-digit rule laid over its
+// scientific form.
+std::string oracle_value(float value) {
+    const double wide = value;
+    if (std::isinf(wide) || std::isnan(wide)) {
+        return "";
+    }
+    std::string out = std::signbit(wide) ? "-" : "";
+    const double magnitude = std::fabs(wide);
+    char buffer[64];
+    if (magnitude < 1e12) {
+        const auto r =
+            std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 6);
+        return out.append(buffer, r.ptr);
+    }
+    const auto r =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17);
+    const std::string text(buffer, r.ptr); // d.ddddddddddddddddde+NN
+    const int integer_digits = std::stoi(text.substr(text.find('e') + 1)) + 1;
+    std::string digits = text.substr(0, 1) + text.substr(2, 17);
+    digits.resize(static_cast<std::size_t>(integer_digits), '0');
+    return out + digits + ".000000";
+}
+
+TEST(fixed_point, agrees_with_the_standard_conversion_over_every_range) {
+    std::mt19937 random(20261222u);
+    for (int i = 0; i < 2'000'000; ++i) {
+        // Every exponent equally often, so tiny, exact, large and huge values all come up.
+        auto bits = static_cast<std::uint32_t>(random());
+        if (i % 2 == 0) {
+            bits = (bits & 0x807fffffu) | ((static_cast<std::uint32_t>(i / 2) % 255u) << 23);
+        }
+        const float value = from_bits(bits);
+        if (std::isnan(value) || std::isinf(value)) {
+            continue;
+        }
+        ASSERT_EQ(fixed_point_text(value), oracle_value(value)) << std::hex << bits;
+    }
+}
+
+} // namespace
