@@ -1,19 +1,32 @@
-# `cmake --install` and the Debian package: the command and its manual page.
+# What `cmake --install` puts where, for the system's own layout and for the
+# packages: the command, its manual page and the documents beside them.
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/documents.cmake)
+
 # The program lands at the top of the build folder: build/<preset>/zembrisk.
 set_target_properties(zembrisk PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
-install(TARGETS zembrisk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/doc/zembrisk.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-set(CPACK_PACKAGE_NAME zembrisk)
-set(CPACK_PACKAGE_VENDOR "Zembrisk developers")
-set(CPACK_PACKAGE_CONTACT "Zembrisk developers <zembrisk@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "estimate how long a file transfer will take")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Asks for a file size in bytes and a transfer rate in bytes per second and tells how long the transfer takes, in seconds, minutes or hours.")
-set(CPACK_GENERATOR DEB)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_STRIP_FILES ON)
-include(CPack)
+if(WIN32)
+  # A folder to unpack anywhere: the program, and beside it the manual as
+  # plain text, the README and the licence, with Windows line ends.
+  install(TARGETS zembrisk RUNTIME DESTINATION .)
+  zembrisk_plain_manual(${zembrisk_documents}/zembrisk.txt)
+  zembrisk_crlf_copy(${zembrisk_documents}/zembrisk.txt ${zembrisk_documents}/windows/zembrisk.txt)
+  zembrisk_crlf_copy(${PROJECT_SOURCE_DIR}/README.md ${zembrisk_documents}/windows/README.txt)
+  zembrisk_crlf_copy(${PROJECT_SOURCE_DIR}/LICENSE ${zembrisk_documents}/windows/LICENSE.txt)
+  install(FILES ${zembrisk_documents}/windows/zembrisk.txt ${zembrisk_documents}/windows/README.txt
+                ${zembrisk_documents}/windows/LICENSE.txt
+          DESTINATION .)
+else()
+  install(TARGETS zembrisk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The symbol table and the compilers' notes (.comment) are no use to
+  # anyone running the program.
+  if(CMAKE_OBJCOPY)
+    install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zembrisk\")")
+  endif()
+  install(FILES ${zembrisk_documents}/zembrisk.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${zembrisk_documents}/copyright
+                ${zembrisk_documents}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
