@@ -17,7 +17,9 @@ target_compile_definitions(zembrisk_test_support INTERFACE
 function(zembrisk_add_gtest target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "OWN_MAIN" "TIMEOUT" "LIBRARIES;ARGS")
   if(NOT arg_TIMEOUT)
-    set(arg_TIMEOUT 60)
+    # Generous: the large sampled checks take tens of seconds under an
+    # emulator on a small machine. Tests that could hang set their own.
+    set(arg_TIMEOUT 600)
   endif()
   if(arg_OWN_MAIN)
     set(main GTest::gtest)
