@@ -3,10 +3,13 @@
  * counts its instructions as the yardstick for a whole run. */
 #include <stdio.h>
 
+/* The version, from the header the build of the program generates. */
+#include "estimator/version.h"
+
 int main(void) {
     float size = 0.0f;
     float cps = 0.0f;
-    printf("\n                         Zembrisk v1.10\n\n"
+    printf("\n                         Zembrisk v" ZEMBRISK_VERSION "\n\n"
            "                         File transfer time estimator\n\n"
            "                         Free to copy and share\n\n\n\n");
     printf("Enter File Size in Bytes: ");

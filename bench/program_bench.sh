@@ -9,13 +9,14 @@
 #
 #   bash bench/program_bench.sh
 #
-# ZEMBRISK_BENCH_BUILD picks the build folder (default build/bench), CC and
-# CXX the compilers (default gcc and g++).
+# ZEMBRISK_BENCH_BUILD picks the build folder (default build/program-bench,
+# a folder of its own: another configuration in it would be thrown away), CC
+# and CXX the compilers (default gcc and g++).
 set -euo pipefail
 export LC_ALL=C
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${ZEMBRISK_BENCH_BUILD:-$repo/build/bench}
+build=${ZEMBRISK_BENCH_BUILD:-$repo/build/program-bench}
 cc=${CC:-gcc}
 cxx=${CXX:-g++}
 digit_count=100000000
@@ -54,7 +55,7 @@ if [[ -z "$program" ]]; then
     exit 2
 fi
 reference=$work/minimal_reference
-"$cc" -O2 -o "$reference" "$repo/bench/minimal_reference.c"
+"$cc" -O2 -I"$build/generated" -o "$reference" "$repo/bench/minimal_reference.c"
 
 # Without a controlling terminal the screen clear has nowhere to go, so the
 # bench leaves the caller's screen alone; both programs run the same way.
