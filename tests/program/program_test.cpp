@@ -153,10 +153,7 @@ std::vector<transcript> transcripts() {
     };
 }
 
-class program : public ::testing::TestWithParam<transcript> {};
-
-TEST_P(program, transcript_matches) {
-    const transcript& t = GetParam();
+run_request request_for(const transcript& t) {
     run_request request;
     request.command = program_command;
     request.command.insert(request.command.end(), t.arguments.begin(), t.arguments.end());
@@ -164,6 +161,14 @@ TEST_P(program, transcript_matches) {
     request.input_from = t.input_from;
     request.output_to = t.output_to;
     request.term = t.term;
+    return request;
+}
+
+class program : public ::testing::TestWithParam<transcript> {};
+
+TEST_P(program, transcript_matches) {
+    const transcript& t = GetParam();
+    const run_request request = request_for(t);
     if (const char* reason = cannot_run_here(request)) {
         GTEST_SKIP() << reason;
     }
@@ -193,5 +198,10 @@ INSTANTIATE_TEST_SUITE_P(runs, program, ::testing::ValuesIn(transcripts()),
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     program_command.assign(argv + 1, argv + argc);
+    std::vector<run_request> requests;
+    for (const transcript& t : transcripts()) {
+        requests.push_back(request_for(t));
+    }
+    run_programs_ahead(requests);
     return RUN_ALL_TESTS();
 }

@@ -34,6 +34,12 @@ struct run_result {
 // screen of whoever runs the tests.
 run_result run_program(const run_request& request);
 
+// Where starting a program is slow (DOS runs in an emulator that takes a
+// second to start), every request of a table may be run at once, ahead of
+// the tests, which then get their outcomes from run_program. Elsewhere it
+// does nothing.
+void run_programs_ahead(const std::vector<run_request>& requests);
+
 // Why this platform has no such run (a device it lacks), or nullptr.
 const char* cannot_run_here(const run_request& request);
 

@@ -168,6 +168,8 @@ run_result run_program(const run_request& request) {
     return r;
 }
 
+void run_programs_ahead(const std::vector<run_request>& /*requests*/) {}
+
 const char* cannot_run_here(const run_request& /*request*/) {
     return nullptr;
 }

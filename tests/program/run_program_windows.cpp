@@ -181,6 +181,8 @@ run_result run_program(const run_request& request) {
     return r;
 }
 
+void run_programs_ahead(const std::vector<run_request>& /*requests*/) {}
+
 const char* cannot_run_here(const run_request& request) {
     if (request.output_to == output_kind::full_device) {
         return "Windows has no device that is always full";
