@@ -23,8 +23,11 @@ void write_file(const fs::path& path, const std::string& text) {
     file << text;
 }
 
-// A 160 KiB floppy with every cluster marked bad: a file can be made on it,
-// but nothing can be written into one.
+// A 160 KiB floppy with one free cluster of 512 bytes and every other one
+// marked bad. The runner fills the free one before the run, so that the
+// program's first byte finds the disk full. (An empty disk will not do:
+// DOSBox only notices that a disk is full when a file grows past the end
+// of a cluster.)
 std::string full_floppy() {
     constexpr std::size_t sector = 512;
     std::string image(320 * sector, '\0');
@@ -60,7 +63,7 @@ std::string full_floppy() {
         };
         set(0, 0xffe);
         set(1, 0xfff);
-        for (int n = 2; n < 2 + clusters; ++n) {
+        for (int n = 3; n < 2 + clusters; ++n) {
             set(n, 0xff7);
         }
     }

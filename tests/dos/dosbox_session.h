@@ -13,10 +13,10 @@ struct dos_case {
     // The runner's flags (see tests/dos/runner/run_cases.cpp), never empty.
     std::string flags = "-";
     // Standard input, for flag i; the keys typed ahead, for flag k.
-    std::string input;
-    std::string keys;
+    std::string input = {};
+    std::string keys = {};
     // The command tail after the program's name.
-    std::string arguments;
+    std::string arguments = {};
 };
 
 struct dos_screen {

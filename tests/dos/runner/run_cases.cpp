@@ -8,7 +8,7 @@
 // BIOS clock ticks the run took) and FOLDER\SCREEN. FLAGS, any of:
 //   i  standard input from IN      z  standard input closed
 //   o  standard output to OUT      x  standard output closed
-//   f  standard output to D:\OUT (a full disk)
+//   f  standard output to D:\OUT, after 512 bytes that fill the disk
 //   e  standard error left on the console (otherwise it goes to ERR)
 //   k  KEYS typed ahead, into the BIOS keyboard buffer
 //   p  the screen painted first: every cell '#' in white on green, the
@@ -257,6 +257,17 @@ std::uint16_t our_segment() {
     return segment;
 }
 
+// The test disk has room for 512 bytes: these.
+void fill_disk(int handle) {
+    char block[128];
+    for (char& c : block) {
+        c = '.';
+    }
+    for (int i = 0; i < 4; ++i) {
+        write_handle(handle, block, sizeof block);
+    }
+}
+
 // Runs one plan line (its words split at blanks, NUL-terminated in place).
 void run_case(char* folder, char* flags, char* program, char* arguments) {
     set_mode(flags);
@@ -280,6 +291,9 @@ void run_case(char* folder, char* flags, char* program, char* arguments) {
     }
     if (has(flags, 'o') || has(flags, 'f')) {
         const int out = create_file(has(flags, 'f') ? "D:\\OUT" : join(folder, "OUT").text);
+        if (has(flags, 'f')) {
+            fill_disk(out);
+        }
         force_duplicate(out, 1);
         close_handle(out);
     } else if (has(flags, 'x')) {
