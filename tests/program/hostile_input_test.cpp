@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fpu/decimal_text.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -55,6 +57,7 @@ constexpr auto hang_limit = std::chrono::seconds(60);
 // and its resident size may not grow by more than a few MiB over a plain
 // run's, whatever it reads.
 constexpr rlim_t address_space_limit = 64 * mebibyte;
+constexpr rlim_t small_stack_limit = 64 * 1024;
 constexpr long allowed_growth_kib = 8L * 1024;
 
 // An emulator runs the program many times slower and owns its address
@@ -105,6 +108,9 @@ struct hostile_case {
     error_kind error_to = error_kind::captured;
     // Whether the run starts with SIGPIPE or SIGHUP ignored, as under nohup.
     bool signals_ignored = false;
+    // Whether the run has a stack of only 64 KiB (ulimit -s 64), as the DOS
+    // program has within its one segment.
+    bool small_stack = false;
 };
 
 const std::string blanks(25, ' ');
@@ -139,7 +145,21 @@ const generated_input plain_replies = text("900 12\n");
 const std::string plain_result = both_questions + result("1.250000", "minutes");
 
 std::vector<hostile_case> hostile_cases() {
+    // The longest exact tie between two extended values, (2^65 - 1) *
+    // 2^-16446: 11,515 significant digits, every one needed, decided by the
+    // exact big-integer conversion. A denormal of extended precision, so
+    // zero in single precision.
+    const std::string longest_tie = exact_decimal(1, ~std::uint64_t{0}, -16446);
     return {
+        // The deepest stack a run needs, with the whole decimal record, the
+        // exact conversion's numbers and the input block on it.
+        {.name = "longest_tie_in_a_64_kib_stack",
+         .input = text(longest_tie + " 1\n"),
+         .output = both_questions + result("0.000000", "seconds"),
+         .error = "",
+         .status = 0,
+         .small_stack = true},
+
         // Standard input that gives nothing: both questions stay unanswered
         // and the estimate meets a not-a-number.
         {.name = "standard_input_closed",
@@ -466,8 +486,8 @@ void install(int from, int to) {
 }
 
 // Only async-signal-safe calls between fork and exec.
-[[noreturn]] void become_the_program(child_streams streams, bool signals_ignored, char* const* argv,
-                                     char** envp) {
+[[noreturn]] void become_the_program(child_streams streams, const hostile_case& c,
+                                     char* const* argv, char** envp) {
     ::setsid();
     int input = out_of_the_way(streams.input);
     int output = out_of_the_way(streams.output);
@@ -486,13 +506,17 @@ void install(int from, int to) {
     install(error, STDERR_FILENO);
 
     struct sigaction action {};
-    action.sa_handler = signals_ignored ? SIG_IGN : SIG_DFL;
+    action.sa_handler = c.signals_ignored ? SIG_IGN : SIG_DFL;
     ::sigemptyset(&action.sa_mask);
     ::sigaction(SIGPIPE, &action, nullptr);
     ::sigaction(SIGHUP, &action, nullptr);
     if (address_space_can_be_limited()) {
         const rlimit limit{address_space_limit, address_space_limit};
         ::setrlimit(RLIMIT_AS, &limit);
+    }
+    if (c.small_stack) {
+        const rlimit limit{small_stack_limit, small_stack_limit};
+        ::setrlimit(RLIMIT_STACK, &limit);
     }
     environ = envp;
     ::execvp(argv[0], argv);
@@ -640,7 +664,7 @@ run_result hostile_input::run(const hostile_case& c) {
         return r;
     }
     if (child == 0) {
-        become_the_program(streams, c.signals_ignored, argv.data(), envp.data());
+        become_the_program(streams, c, argv.data(), envp.data());
     }
     // Only the child may hold its ends of the pipes: a writer left open here
     // would keep it from ever seeing the end of its input.
@@ -715,6 +739,10 @@ long plain_run_peak_kib = 0;
 
 TEST_P(hostile_input, ends_with_the_stated_outcome_in_bounded_memory) {
     const hostile_case& c = GetParam();
+    if (c.small_stack && !address_space_can_be_limited()) {
+        // An emulator's own stack, or a sanitizer's, is under the limit too.
+        GTEST_SKIP() << "the stack is not the program's alone here";
+    }
     if (plain_run_peak_kib == 0) {
         hostile_case plain{.name = "plain",
                            .input = plain_replies,
