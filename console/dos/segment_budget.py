@@ -175,6 +175,18 @@ def section_sizes(readelf, elf):
     return sizes
 
 
+def layout_symbols(readelf, elf):
+    out = subprocess.run([readelf, "-sW", elf], check=True, capture_output=True, text=True).stdout
+    marks = {}
+    for line in out.splitlines():
+        fields = line.split()
+        if len(fields) == 8 and fields[7] in ("__image_end", "__bss_end"):
+            marks[fields[7]] = int(fields[1], 16)
+    if len(marks) != 2:
+        fail("%s lacks the linker script's marks" % elf)
+    return marks
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--elf", required=True)
@@ -201,11 +213,14 @@ def main():
     peak, path = graph.deepest(roots[0])
 
     sizes = section_sizes(args.readelf, args.elf)
+    marks = layout_symbols(args.readelf, args.elf)
+    # The image runs to the end of its last section, gaps for alignment
+    # included; static storage follows it.
+    image = marks["__image_end"] - PREFIX
     code = sizes.get(".text", 0)
-    data = sizes.get(".rodata", 0) + sizes.get(".data", 0)
-    bss = sizes.get(".bss", 0)
-    image = code + data
-    used = PREFIX + code + data + bss + peak
+    data = image - code
+    bss = marks["__bss_end"] - marks["__image_end"]
+    used = PREFIX + image + bss + peak
     free = SEGMENT - used
     name = os.path.splitext(os.path.basename(args.elf))[0] + ".com"
     print("%s: %d bytes (code %d, data %d); static storage %d; peak stack %d; "

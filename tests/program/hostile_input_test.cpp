@@ -57,7 +57,7 @@ constexpr auto hang_limit = std::chrono::seconds(60);
 // and its resident size may not grow by more than a few MiB over a plain
 // run's, whatever it reads.
 constexpr rlim_t address_space_limit = 64 * mebibyte;
-constexpr rlim_t small_stack_limit = 64 * 1024;
+constexpr rlim_t small_stack_limit = rlim_t{64} * 1024;
 constexpr long allowed_growth_kib = 8L * 1024;
 
 // An emulator runs the program many times slower and owns its address
