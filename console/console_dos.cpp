@@ -195,13 +195,19 @@ const char* system_error_text(int error) {
         break;
     }
     // As DOS itself names an error it has no message for.
-    static char text[] = "Extended Error 000";
-    constexpr std::size_t last = sizeof text - 2;
-    auto n = static_cast<unsigned>(error) % 1000u;
-    for (std::size_t i = 0; i < 3; ++i) {
-        text[last - i] = static_cast<char>('0' + n % 10);
-        n /= 10;
+    static char text[] = "Extended Error 65535";
+    constexpr std::size_t digits_at = sizeof "Extended Error " - 1;
+    char reversed[5];
+    std::size_t count = 0;
+    auto n = static_cast<std::uint16_t>(error);
+    do {
+        reversed[count++] = static_cast<char>('0' + n % 10);
+        n = static_cast<std::uint16_t>(n / 10);
+    } while (n != 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        text[digits_at + i] = reversed[count - 1 - i];
     }
+    text[digits_at + count] = '\0';
     return text;
 }
 
