@@ -4,3 +4,7 @@
 if(WIN32)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
 endif()
+# The start-up of a DOS program is written in assembly.
+if(DOS)
+  enable_language(ASM)
+endif()

@@ -11,6 +11,12 @@
 // there is no console that can take it.
 void clear_console();
 
+// How many bytes of standard input one read asks for at most. A reply of
+// any length streams through a block of this size, so each platform sizes
+// it to the memory it can spare (on DOS, code, data and stack share one
+// 64 KiB segment); the build of the console library sets it.
+inline constexpr std::size_t standard_input_block_size = ZEMBRISK_INPUT_BLOCK_SIZE;
+
 // Reads at most `capacity` bytes of standard input into `buffer`. Returns the
 // count read; 0 means the end of the input (a read error is taken as the end).
 std::size_t read_standard_input(char* buffer, std::size_t capacity);

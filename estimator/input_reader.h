@@ -2,13 +2,15 @@
 
 #include <cstddef>
 
+#include "console/console.h"
+
 // Where the reader's bytes come from: fills `buffer` with at most `capacity`
 // bytes and returns the count; 0 means the input has ended.
 using input_source = std::size_t (*)(char* buffer, std::size_t capacity);
 
 // A reply of any length arrives in few system calls; on a terminal a read
 // still returns at the end of each line, so a block never delays a reply.
-inline constexpr std::size_t input_block_size = std::size_t{64} * 1024;
+inline constexpr std::size_t input_block_size = standard_input_block_size;
 
 // Input read a block at a time. Whatever a reader has looked at but not
 // taken stays in the block, so the next reply begins exactly where the last

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/decimal_text.h"
 #include "tests/support/dialogue.h"
 #include "tests/support/fault_report.h"
 #include "tests/support/run_program.h"
@@ -42,6 +43,9 @@ constexpr std::uint64_t gibibyte = std::uint64_t{1} << 30;
 // and its resident size may not grow by more than a few MiB over a plain
 // run's, whatever it reads.
 constexpr std::uint64_t address_space_limit = 64 * mebibyte;
+// The stack a whole run fits in, whatever it reads: on DOS the program has
+// no more within its one segment.
+constexpr std::uint64_t small_stack_limit = std::uint64_t{64} * 1024;
 constexpr long allowed_growth_kib = 8L * 1024;
 
 // An emulator runs the program many times slower and owns its address
@@ -72,6 +76,8 @@ struct hostile_case {
     error_kind error_to = error_kind::captured;
     // Whether the run starts with SIGPIPE or SIGHUP ignored, as under nohup.
     bool signals_ignored = false;
+    // Whether the run has a stack of only 64 KiB (ulimit -s 64).
+    bool small_stack = false;
 };
 
 using dialogue::banner;
@@ -92,7 +98,21 @@ const generated_input plain_replies = text("900 12\n");
 const std::string plain_result = both_questions + result("1.250000", "minutes");
 
 std::vector<hostile_case> hostile_cases() {
+    // The longest exact tie between two extended values, (2^65 - 1) *
+    // 2^-16446: 11,515 significant digits, every one needed, decided by the
+    // exact big-integer conversion. A denormal of extended precision, so
+    // zero in single precision.
+    const std::string longest_tie = exact_decimal(1, ~std::uint64_t{0}, -16446);
     return {
+        // The deepest stack a run needs, with the whole decimal record, the
+        // exact conversion's numbers and the input block on it.
+        {.name = "longest_tie_in_a_64_kib_stack",
+         .input = text(longest_tie + " 1\n"),
+         .output = both_questions + result("0.000000", "seconds"),
+         .error = "",
+         .status = 0,
+         .small_stack = true},
+
         // Standard input that gives nothing: both questions stay unanswered
         // and the estimate meets a not-a-number.
         {.name = "standard_input_closed",
@@ -302,6 +322,9 @@ run_result run(const hostile_case& c) {
     if (address_space_can_be_limited()) {
         request.address_space_limit = address_space_limit;
     }
+    if (c.small_stack) {
+        request.stack_limit = small_stack_limit;
+    }
     run_result r = run_program(request);
     if (c.output_to == output_kind::terminal) {
         // Whatever the terminal showed before the banner (the clear) is the
@@ -323,6 +346,10 @@ long plain_run_peak_kib = 0;
 TEST_P(hostile_input, ends_with_the_stated_outcome_in_bounded_memory) {
     ASSERT_FALSE(program_command.empty()) << "the program to run is the first argument";
     const hostile_case& c = GetParam();
+    if (c.small_stack && !address_space_can_be_limited()) {
+        // An emulator's own stack, or a sanitizer's, is under the limit too.
+        GTEST_SKIP() << "the stack is not the program's alone here";
+    }
     if (plain_run_peak_kib == 0) {
         hostile_case plain{.name = "plain",
                            .input = plain_replies,

@@ -116,14 +116,14 @@ std::vector<transcript> transcripts() {
         {"output_to_a_full_device",
          "900 12\n",
          "",
-         dialogue::cannot_write("No space left on device"),
+         dialogue::cannot_write(failed_write_reason(output_kind::full_device)),
          1,
          {},
          output_kind::full_device},
         {"output_closed",
          "900 12\n",
          "",
-         dialogue::cannot_write("Bad file descriptor"),
+         dialogue::cannot_write(failed_write_reason(output_kind::closed)),
          1,
          {},
          output_kind::closed},
@@ -132,7 +132,7 @@ std::vector<transcript> transcripts() {
         {"output_to_a_broken_pipe",
          "900 12\n",
          "",
-         dialogue::cannot_write("Broken pipe"),
+         dialogue::cannot_write(failed_write_reason(output_kind::pipe_closed_at_start)),
          1,
          {},
          output_kind::pipe_closed_at_start,
@@ -150,10 +150,7 @@ std::vector<transcript> transcripts() {
     };
 }
 
-class program : public ::testing::TestWithParam<transcript> {};
-
-TEST_P(program, transcript_matches) {
-    const transcript& t = GetParam();
+run_request request_for(const transcript& t) {
     run_request request;
     request.command = program_command;
     request.command.insert(request.command.end(), t.arguments.begin(), t.arguments.end());
@@ -162,6 +159,14 @@ TEST_P(program, transcript_matches) {
     request.output_to = t.output_to;
     request.term = t.term;
     request.signals_ignored = t.signals_ignored;
+    return request;
+}
+
+class program : public ::testing::TestWithParam<transcript> {};
+
+TEST_P(program, transcript_matches) {
+    const transcript& t = GetParam();
+    const run_request request = request_for(t);
     if (const char* reason = cannot_run_here(request)) {
         GTEST_SKIP() << reason;
     }
@@ -183,5 +188,10 @@ INSTANTIATE_TEST_SUITE_P(runs, program, ::testing::ValuesIn(transcripts()), tabl
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     program_command.assign(argv + 1, argv + argc);
+    std::vector<run_request> requests;
+    for (const transcript& t : transcripts()) {
+        requests.push_back(request_for(t));
+    }
+    run_programs_ahead(requests);
     return RUN_ALL_TESTS();
 }

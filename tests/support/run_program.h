@@ -77,8 +77,18 @@ struct run_result {
 // tests.
 run_result run_program(const run_request& request);
 
+// Where starting a program is slow (DOS runs in an emulator that takes a
+// second to start), every request of a table may be run at once, ahead of
+// the tests, which then get their outcomes from run_program. Elsewhere it
+// does nothing.
+void run_programs_ahead(const std::vector<run_request>& requests);
+
 // Why this platform cannot set up such a run, or nullptr.
 const char* cannot_run_here(const run_request& request);
+
+// The system's own words for why a write to standard output of that kind
+// fails (a full device, a closed stream, a pipe with no reader).
+std::string failed_write_reason(output_kind kind);
 
 // `text` as the program writes it on this platform: its text streams turn
 // each "\n" into the platform's line end.

@@ -228,8 +228,21 @@ run_result run_program(const run_request& request) {
     return r;
 }
 
+void run_programs_ahead(const std::vector<run_request>& /*requests*/) {}
+
 const char* cannot_run_here(const run_request& /*request*/) {
     return nullptr;
+}
+
+std::string failed_write_reason(output_kind kind) {
+    switch (kind) {
+    case output_kind::full_device:
+        return "No space left on device";
+    case output_kind::closed:
+        return "Bad file descriptor";
+    default:
+        return "Broken pipe";
+    }
 }
 
 std::string with_platform_line_ends(const std::string& text) {

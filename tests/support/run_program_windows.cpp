@@ -184,6 +184,21 @@ run_result run_program(const run_request& request) {
     return r;
 }
 
+void run_programs_ahead(const std::vector<run_request>& /*requests*/) {}
+
+// The runtime's words for errno values; a broken pipe is the console
+// layer's own translation.
+std::string failed_write_reason(output_kind kind) {
+    switch (kind) {
+    case output_kind::full_device:
+        return "No space left on device";
+    case output_kind::closed:
+        return "Bad file descriptor";
+    default:
+        return "Broken pipe";
+    }
+}
+
 const char* cannot_run_here(const run_request& request) {
     if (request.output_to == output_kind::full_device) {
         return "Windows has no device that is always full";

@@ -1,0 +1,26 @@
+# DOS on a 386 or later: a tiny-model .COM program, cross-built with
+# Debian's i686 compiler emitting 386 code that runs in real mode (-m16).
+# Nothing of the toolchain's own libraries or start files is linked: they are
+# protected-mode code. The DOS platform sources bring what is needed instead.
+set(CMAKE_SYSTEM_NAME DOS)
+set(CMAKE_SYSTEM_PROCESSOR i386)
+set(CMAKE_CXX_COMPILER i686-linux-gnu-g++)
+set(CMAKE_ASM_COMPILER i686-linux-gnu-gcc)
+set(CMAKE_FIND_ROOT_PATH /usr/i686-linux-gnu)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# -fcallgraph-info=su: each object reports its functions' frames and calls,
+# from which the build works out the deepest stack. 4-byte stack alignment
+# is all a 386 needs, and spares every frame its realignment.
+set(CMAKE_CXX_FLAGS_INIT
+    "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables \
+-fno-pie -fno-stack-protector -mpreferred-stack-boundary=2 -ffunction-sections -fdata-sections \
+-fcallgraph-info=su")
+set(CMAKE_ASM_FLAGS_INIT "-m16")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-m16 -nostdlib -static -no-pie -Wl,--gc-sections")
+# Without the start-up the checks cannot link a program; a library shows
+# that the compiler works.
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)

@@ -1,0 +1,58 @@
+#pragma once
+
+// Runs DOS programs in one headless DOSBox session: each case is a run of
+// the program under test through the DOS test runner (RUNCASES.COM), with
+// its standard streams pointed at files, keys typed ahead and the screen
+// set up as the case asks; what each run left comes back.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct dos_case {
+    // The runner's flags (see tests/dos/runner/run_cases.cpp), never empty.
+    std::string flags = "-";
+    // Standard input, for flag i; the keys typed ahead, for flag k.
+    std::string input = {};
+    std::string keys = {};
+    // The command tail after the program's name.
+    std::string arguments = {};
+};
+
+struct dos_screen {
+    int columns = 0;
+    int rows = 0;
+    int cursor_column = -1;
+    int cursor_row = -1;
+    // Character and colours of every cell, row by row.
+    std::vector<std::uint8_t> cells;
+
+    char character(int row, int column) const;
+    std::uint8_t colours(int row, int column) const;
+    // A row's characters with trailing blanks removed; rows count from 0.
+    std::string row_text(int row) const;
+};
+
+struct dos_outcome {
+    std::string output;
+    std::string error;
+    // DOS's termination type (0: the program ended itself) and exit status.
+    int termination = -1;
+    int status = -1;
+    // BIOS clock ticks (18.2 a second) the run took.
+    long ticks = 0;
+    dos_screen screen;
+    // Why there is no outcome; empty when the case ran.
+    std::string failure;
+};
+
+struct dos_machine {
+    std::string runner;  // RUNCASES.COM on the host
+    std::string program; // the program each case runs
+    std::string cycles = "max";
+};
+
+// One outcome per case, in order. A session that fails gives every case
+// the failure.
+std::vector<dos_outcome> run_in_dosbox(const dos_machine& machine,
+                                       const std::vector<dos_case>& cases);
