@@ -16,6 +16,7 @@
 #include "tests/dos/dosbox_session.h"
 #include "tests/support/dialogue.h"
 #include "tests/support/fault_report.h"
+#include "tests/support/line_ends.h"
 
 namespace {
 
@@ -56,14 +57,7 @@ std::string fault_row(const std::string& name, std::size_t index) {
 
 // A fault report as a DOS file holds it.
 std::string fault(const std::string& name) {
-    std::string crlf;
-    for (const char c : fault_report(name)) {
-        if (c == '\n') {
-            crlf += '\r';
-        }
-        crlf += c;
-    }
-    return crlf;
+    return with_crlf(fault_report(name));
 }
 
 // The mode's own colours, light grey on black; and the painted screen's

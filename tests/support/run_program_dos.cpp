@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/dos/dosbox_session.h"
+#include "tests/support/line_ends.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -144,12 +145,5 @@ std::string failed_write_reason(output_kind kind) {
 }
 
 std::string with_platform_line_ends(const std::string& text) {
-    std::string crlf;
-    for (const char c : text) {
-        if (c == '\n') {
-            crlf += '\r';
-        }
-        crlf += c;
-    }
-    return crlf;
+    return with_crlf(text);
 }

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "posix_child.h"
+#include "tests/support/line_ends.h"
 
 namespace {
 
@@ -65,18 +66,6 @@ void write_input(int fd, const generated_input& input) {
         (void)write_whole(fd, input.tail);
     }
     ::close(fd);
-}
-
-// On a terminal each line end goes out as a carriage return and a line feed.
-std::string as_on_a_terminal(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\n') {
-            out += '\r';
-        }
-        out += c;
-    }
-    return out;
 }
 
 // Reads until the text read ends with `wanted`, the writer goes away or the
@@ -206,7 +195,7 @@ run_result run_program(const run_request& request) {
         r.output = read_until(output_reader, request.close_after, deadline);
         files.close_now(output_reader);
     } else if (terminal_master >= 0) {
-        r.output = read_until(terminal_master, as_on_a_terminal(request.close_after), deadline);
+        r.output = read_until(terminal_master, with_crlf(request.close_after), deadline);
         r.output.erase(std::remove(r.output.begin(), r.output.end(), '\r'), r.output.end());
         files.close_now(terminal_master);
     }
@@ -232,17 +221,6 @@ void run_programs_ahead(const std::vector<run_request>& /*requests*/) {}
 
 const char* cannot_run_here(const run_request& /*request*/) {
     return nullptr;
-}
-
-std::string failed_write_reason(output_kind kind) {
-    switch (kind) {
-    case output_kind::full_device:
-        return "No space left on device";
-    case output_kind::closed:
-        return "Bad file descriptor";
-    default:
-        return "Broken pipe";
-    }
 }
 
 std::string with_platform_line_ends(const std::string& text) {

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "tests/support/line_ends.h"
+
 namespace {
 
 // One handle, closed when it goes; an empty one holds nullptr.
@@ -186,19 +188,6 @@ run_result run_program(const run_request& request) {
 
 void run_programs_ahead(const std::vector<run_request>& /*requests*/) {}
 
-// The runtime's words for errno values; a broken pipe is the console
-// layer's own translation.
-std::string failed_write_reason(output_kind kind) {
-    switch (kind) {
-    case output_kind::full_device:
-        return "No space left on device";
-    case output_kind::closed:
-        return "Bad file descriptor";
-    default:
-        return "Broken pipe";
-    }
-}
-
 const char* cannot_run_here(const run_request& request) {
     if (request.output_to == output_kind::full_device) {
         return "Windows has no device that is always full";
@@ -217,13 +206,5 @@ const char* cannot_run_here(const run_request& request) {
 }
 
 std::string with_platform_line_ends(const std::string& text) {
-    std::string crlf;
-    crlf.reserve(text.size() + text.size() / 8);
-    for (const char c : text) {
-        if (c == '\n') {
-            crlf += '\r';
-        }
-        crlf += c;
-    }
-    return crlf;
+    return with_crlf(text);
 }
