@@ -3,10 +3,6 @@
 
 namespace {
 
-// Denormal operands are used as they come; underflow and inexact results
-// are the normal lot of rounding and pass silently.
-constexpr unsigned stopping_flags = flag_invalid | flag_zero_divide | flag_overflow | flag_stack;
-
 void stop_the_run(unsigned raised) {
     // Flags that do not stop the run are not mentioned, even when they
     // come first in report order.

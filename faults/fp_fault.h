@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fpu/fpu_status.h"
+
 // The arithmetic faults, numbered in report order.
 enum fp_fault {
     fault_invalid = 1,
@@ -10,6 +12,12 @@ enum fp_fault {
     fault_inexact = 6,
     fault_stack = 7,
 };
+
+// The flags that stop a run: invalid operation, division by zero, overflow
+// and a stack fault. Denormal operands are accepted; underflow and inexact
+// results pass silently.
+inline constexpr unsigned stopping_flags =
+    flag_invalid | flag_zero_divide | flag_overflow | flag_stack;
 
 // The name text of a fault in the report.
 const char* fp_fault_name(fp_fault fault);

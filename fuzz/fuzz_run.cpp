@@ -28,9 +28,6 @@
 
 namespace {
 
-// The faults that stop a run.
-constexpr unsigned stopping_flags = flag_invalid | flag_zero_divide | flag_overflow | flag_stack;
-
 std::jmp_buf back_to_the_harness;
 const char* caught_fault = nullptr;
 

@@ -49,8 +49,6 @@ std::string case_name(const testing::TestParamInfo<test_case>& tested) {
     return tested.param.name;
 }
 
-constexpr unsigned stopping_flags = flag_invalid | flag_zero_divide | flag_overflow | flag_stack;
-
 // Runs without a trap handler, so a fault shows as a flag instead of ending
 // the test program.
 class estimate_duration_test : public testing::TestWithParam<estimate_case> {
