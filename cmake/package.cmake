@@ -1,5 +1,7 @@
 # The packages CPack makes: a Debian package on Linux, a zip on Windows, and
 # a source archive of what the repository holds.
+# Values reach CPack as written here, backslashes and quotes included.
+set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME zembrisk)
 set(CPACK_PACKAGE_VENDOR "The Zembrisk developers")
 set(CPACK_PACKAGE_CONTACT "${zembrisk_maintainer}")
@@ -29,8 +31,14 @@ ends the run with a fault report and exit status 3.")
 endif()
 
 # The source archive holds what the repository holds, without the builds.
+# CPack matches these against whole paths, so each is anchored at the top
+# of the sources: a checkout that itself lies under a folder named build
+# must not be left out whole.
+string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" source_pattern "${PROJECT_SOURCE_DIR}")
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME zembrisk-${PROJECT_VERSION})
 set(CPACK_SOURCE_IGNORE_FILES
-    "/build/" "/\\\\.git/" "/\\\\.git$" "/\\\\.cache/" "/compile_commands\\\\.json$" "~$" "\\\\.swp$")
+    "^${source_pattern}/build/" "^${source_pattern}/\\.git/" "^${source_pattern}/\\.git$"
+    "^${source_pattern}/\\.cache/" "^${source_pattern}/compile_commands\\.json$" "~$"
+    "\\.swp$")
 include(CPack)
