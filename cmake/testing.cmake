@@ -7,7 +7,8 @@ target_compile_definitions(zembrisk_test_support INTERFACE
   ZEMBRISK_PROJECT_VERSION="${PROJECT_VERSION}")
 
 # zembrisk_add_gtest(<target> <source>... [LIBRARIES <library>...]
-#                    [OWN_MAIN] [ARGS <word>...] [TIMEOUT <seconds>])
+#                    [OWN_MAIN] [ARGS <word>...] [TIMEOUT <seconds>]
+#                    [FIXTURES_REQUIRED <fixture>...])
 #
 # One GoogleTest program of a folder under tests/: built with the project's
 # warnings and the shared test support, its tests found by ctest under
@@ -15,7 +16,7 @@ target_compile_definitions(zembrisk_test_support INTERFACE
 # that `ctest -L fpu` runs the fpu tests. ARGS are passed to every test (the
 # program under test, say); OWN_MAIN for a program with its own main().
 function(zembrisk_add_gtest target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "OWN_MAIN" "TIMEOUT" "LIBRARIES;ARGS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "OWN_MAIN" "TIMEOUT" "LIBRARIES;ARGS;FIXTURES_REQUIRED")
   if(NOT arg_TIMEOUT)
     # Generous: the large sampled checks take tens of seconds under an
     # emulator on a small machine. Tests that could hang set their own.
@@ -26,6 +27,10 @@ function(zembrisk_add_gtest target)
   else()
     set(main GTest::gtest_main)
   endif()
+  set(fixtures)
+  if(arg_FIXTURES_REQUIRED)
+    set(fixtures FIXTURES_REQUIRED ${arg_FIXTURES_REQUIRED})
+  endif()
   add_executable(${target} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${target} PRIVATE
     ${arg_LIBRARIES} zembrisk_test_support zembrisk_warnings ${main})
@@ -34,5 +39,5 @@ function(zembrisk_add_gtest target)
     EXTRA_ARGS ${arg_ARGS}
     DISCOVERY_TIMEOUT 60
     NO_PRETTY_VALUES
-    PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS ${label})
+    PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS ${label} ${fixtures})
 endfunction()

@@ -3,16 +3,18 @@
 # manual, the README and the licence in one folder, every text with Windows
 # line ends, and the program running a whole dialogue under the emulator.
 #
-# Usage: check_windows_zip.sh ZIP EMULATOR [WORDS...]
+# Usage: check_windows_zip.sh ZIP FOLDER EMULATOR [WORDS...]
+#   (FOLDER: where it is unpacked, and stays for the tests that follow)
 set -u
 zip=$(realpath "$1")
-shift
+work=$2
+shift 2
 if [ ! -f "$zip" ]; then
     echo "no zip at $zip: make it first (cmake --workflow --preset package-windows)"
     exit 1
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+rm -rf "$work"
+mkdir -p "$work"
 failures=0
 fail() {
     echo "FAIL: $*"
