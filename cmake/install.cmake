@@ -29,4 +29,7 @@ else()
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${zembrisk_documents}/copyright
                 ${zembrisk_documents}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # Undoes `cmake --install`: cmake -P <build>/uninstall.cmake.
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake.in ${PROJECT_BINARY_DIR}/uninstall.cmake
+                 @ONLY)
 endif()
