@@ -5,7 +5,9 @@
 // A plan line is: FOLDER FLAGS PROGRAM [ARGUMENTS...]. The run reads
 // FOLDER\IN and FOLDER\KEYS and writes FOLDER\OUT, FOLDER\ERR, FOLDER\RC
 // ("type status ticks": DOS's termination type, the exit status, and the
-// BIOS clock ticks the run took) and FOLDER\SCREEN. FLAGS, any of:
+// BIOS clock ticks the run took) and FOLDER\SCREEN; an empty FOLDER\BEGUN
+// first, so that a session that never ends shows which run it hung in.
+// FLAGS, any of:
 //   i  standard input from IN      z  standard input closed
 //   o  standard output to OUT      x  standard output closed
 //   f  standard output to D:\OUT, after 512 bytes that fill the disk
@@ -179,6 +181,7 @@ void fill_disk(int handle) {
 
 // Runs one plan line (its words split at blanks, NUL-terminated in place).
 void run_case(char* folder, char* flags, char* program, char* arguments) {
+    close_handle(create_file(join(folder, "BEGUN").text));
     set_mode(flags);
     if (has(flags, 'p')) {
         paint_screen();
