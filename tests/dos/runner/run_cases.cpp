@@ -297,7 +297,7 @@ void plan_name(char* name, std::size_t room) {
 int main() {
     // Give back every paragraph beyond our 64 KiB, so that DOS has memory
     // for the programs to run.
-    asm volatile("int $0x21" : : "a"(std::uint16_t{0x4a00}), "b"(std::uint16_t{0x1000}) : "memory");
+    dos(0x4a00, 0x1000, 0, nullptr);
 
     char name[64];
     plan_name(name, sizeof name);
