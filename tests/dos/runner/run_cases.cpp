@@ -16,6 +16,8 @@
 //   p  the screen painted first: every cell '#' in white on green, the
 //      cursor's cell blinking yellow on blue, the cursor at row 12, column 7
 //   4  40 by 25 text mode   5  80 by 50 text mode (otherwise 80 by 25)
+//   h  the run under careless video and DOS services: each call spoils
+//      every register but the results (see careless_services.S)
 //   s  the screen kept in SCREEN: columns, rows, cursor column and row (a
 //      byte each), then character and colour of every cell of page 0
 //   -  nothing of the above
@@ -27,6 +29,8 @@
 #include "tests/dos/runner/dos_services.h"
 
 extern "C" int dos_exec(const char* path, void* parameter_block);
+extern "C" void careless_services_on();
+extern "C" void careless_services_off();
 
 namespace {
 
@@ -230,7 +234,14 @@ void run_case(char* folder, char* flags, char* program, char* arguments) {
     exec_block block{0,       near_offset(tail),    segment, near_offset(no_file),
                      segment, near_offset(no_file), segment};
     const std::uint32_t start = clock_ticks();
+    const bool careless = has(flags, 'h');
+    if (careless) {
+        careless_services_on();
+    }
     const int error = dos_exec(program, &block);
+    if (careless) {
+        careless_services_off();
+    }
     const std::uint32_t ticks = clock_ticks() - start;
     const std::uint16_t code = dos(0x4d00, 0, 0, nullptr).ax;
 
