@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/dos/software_interrupt.h"
 
 namespace {
 
@@ -29,12 +30,9 @@ std::uint16_t near_offset(const void* pointer) {
 }
 
 dos_reply dos_call(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx, const void* buffer) {
-    dos_reply reply{};
-    asm volatile("int $0x21"
-                 : "=a"(reply.ax), "=@ccc"(reply.failed)
-                 : "a"(ax), "b"(bx), "c"(cx), "d"(near_offset(buffer))
-                 : "memory");
-    return reply;
+    const interrupt_registers out =
+        software_interrupt<0x21>({.eax = ax, .ebx = bx, .ecx = cx, .edx = near_offset(buffer)});
+    return {static_cast<std::uint16_t>(out.eax), out.carry};
 }
 
 // The BIOS data area, at segment 40h.
@@ -62,15 +60,10 @@ constexpr std::uint16_t bios_last_row = 0x84;
 constexpr std::uint8_t last_row_before_ega = 24;
 constexpr std::uint8_t blink_bit = 0x80;
 
-// Some BIOSes lose BP (and even DS) in their video services, so both are
-// kept across every call.
 std::uint16_t video_call(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx, std::uint16_t dx) {
-    std::uint16_t result = 0;
-    asm volatile("pushl %%ebp\n\tpushw %%ds\n\tint $0x10\n\tpopw %%ds\n\tpopl %%ebp"
-                 : "=a"(result)
-                 : "a"(ax), "b"(bx), "c"(cx), "d"(dx)
-                 : "memory");
-    return result;
+    const interrupt_registers out =
+        software_interrupt<0x10>({.eax = ax, .ebx = bx, .ecx = cx, .edx = dx});
+    return static_cast<std::uint16_t>(out.eax);
 }
 
 std::uint16_t high_low(std::uint8_t high, std::uint8_t low) {
@@ -212,6 +205,6 @@ const char* system_error_text(int error) {
 }
 
 void exit_process(int status) {
-    asm volatile("int $0x21" : : "a"(static_cast<std::uint16_t>(0x4c00 | (status & 0xff))));
+    software_interrupt<0x21>({.eax = static_cast<std::uint16_t>(0x4c00 | (status & 0xff))});
     __builtin_unreachable();
 }

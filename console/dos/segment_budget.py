@@ -8,7 +8,10 @@ The deepest stack is the costliest path through the call graph that the
 compiler reports for each object (-fcallgraph-info=su), from main down,
 each function counted with its whole frame. An indirect call may reach any
 function whose address is taken. Recursion or a frame of unbounded size
-makes the depth unknowable, and fails the check.
+makes the depth unknowable, and fails the check; so does anything the
+check cannot account for (a function reached or address-taken with no
+frame on record, an indirect call with no function it could reach), since
+a depth worked out without it could be too small.
 
 Usage: segment_budget.py --elf PROGRAM.elf --map PROGRAM.map --readelf READELF
                          [--max-image BYTES]
@@ -35,15 +38,42 @@ def fail(message):
     sys.exit("segment budget: " + message)
 
 
+MEMBERS_HEADING = "Archive member included to satisfy reference by file (symbol)"
+# An archive member pulled into the link, and why. ld puts the reason on the
+# member's own line when the name is short, and on the next line otherwise.
+MEMBER = re.compile(r"^([^\s(]+)\(([^()\s]+)\)(?:\s+\S.*)?$")
+
+
 def linked_objects(map_path):
     """The object files the link used: archive members as (archive, member),
     plain objects as (path, None)."""
     objects = []
     with open(map_path, encoding="utf-8", errors="replace") as f:
-        text = f.read()
-    members = re.findall(r"^(\S+\.(?:a|lib))\((\S+?\.o(?:bj)?)\)$", text, re.M)
-    objects += sorted(set(members))
-    for path in re.findall(r"^LOAD (\S+\.o(?:bj)?)$", text, re.M):
+        lines = f.read().splitlines()
+    members = set()
+    if MEMBERS_HEADING in lines:
+        at = lines.index(MEMBERS_HEADING) + 1
+        while at < len(lines) and lines[at].strip() == "":
+            at += 1
+        # The list runs to the next empty line; reasons are indented.
+        while at < len(lines) and lines[at].strip() != "":
+            line = lines[at]
+            at += 1
+            if line[0].isspace():
+                continue
+            member = MEMBER.match(line)
+            if not member:
+                fail("%s: cannot read the archive member in %r" % (map_path, line))
+            members.add((member.group(1), member.group(2)))
+    objects += sorted(members)
+    for line in lines:
+        if not line.startswith("LOAD "):
+            continue
+        path = line[len("LOAD "):].strip()
+        if re.search(r"\.(a|lib)$", path):
+            continue  # its members used are listed above
+        if not re.search(r"\.o(bj)?$", path):
+            fail("%s: cannot tell what the link loaded as %s" % (map_path, path))
         objects.append((path, None))
     return objects
 
@@ -65,10 +95,10 @@ def call_graph_file(archive, member):
 
 class Graph:
     def __init__(self):
-        self.frames = {}  # (unit, name) -> bytes
+        self.frames = {}  # (unit, name) -> bytes, or None when not on record
         self.calls = {}  # (unit, name) -> [callee name]
         self.global_names = {}  # name -> [(unit, name)]
-        self.address_taken = set()  # (unit, name) as referred to
+        self.address_taken = {}  # (unit, name) as referred to -> how
         self.local_names = {}  # (unit, symbol) -> (unit, title)
         self.labels = {}  # (unit, title) -> the function as the source names it
 
@@ -79,12 +109,20 @@ class Graph:
             for line in f:
                 node = NODE.match(line)
                 if node:
-                    frame = FRAME.search(node.group(2))
+                    title, label = node.group(1), node.group(2)
+                    frame = FRAME.search(label)
                     if frame:
                         if frame.group(2) == "dynamic":
-                            fail("%s has a frame of unbounded size" % node.group(1))
-                        nodes[node.group(1)] = int(frame.group(1))
-                        self.labels[(unit, node.group(1))] = node.group(2).split("\\n")[0]
+                            fail("%s has a frame of unbounded size" % title)
+                        nodes[title] = int(frame.group(1))
+                    elif "shape : ellipse" not in line:
+                        # Defined here (a function only declared is drawn
+                        # as an ellipse), yet with no stack usage: its
+                        # frame is unknown.
+                        nodes[title] = None
+                    else:
+                        continue
+                    self.labels[(unit, title)] = label.split("\\n")[0]
                     continue
                 edge = EDGE.match(line)
                 if edge:
@@ -111,25 +149,47 @@ class Graph:
             return [self.local_names[(unit, name)]]
         return self.global_names.get(name, [])
 
+    def indirect_targets(self):
+        """Every function an indirect call may reach. One whose frame is
+        unknown would count for nothing, so none may be."""
+        targets = []
+        for (unit, name), how in sorted(self.address_taken.items()):
+            found = self.resolve(unit, name)
+            if not found:
+                fail("%s takes the address of %s, but no object reports its frame"
+                     % (how, name))
+            for key in found:
+                if self.frames[key] is None:
+                    fail("%s takes the address of %s, which has no stack-usage record"
+                         % (how, self.labels[key]))
+            targets += found
+        return targets
+
     def deepest(self, root):
         best = {}
         on_path = set()
-        targets = [k for u, n in self.address_taken for k in self.resolve(u, n)]
+        targets = self.indirect_targets()
 
         def depth(key):
             if key in best:
                 return best[key]
             if key in on_path:
-                fail("recursion through %s: the stack depth has no bound" % key[1])
+                fail("recursion through %s: the stack depth has no bound" % self.labels[key])
+            if self.frames[key] is None:
+                fail("%s has no stack-usage record: its frame is unknown" % self.labels[key])
             on_path.add(key)
             worst = (0, [])
             for callee in self.calls[key]:
                 if callee == INDIRECT:
                     candidates = targets
+                    if not candidates:
+                        fail("%s makes an indirect call, but no function's address is "
+                             "taken: what it calls is unknown" % self.labels[key])
                 else:
                     candidates = self.resolve(key[0], callee)
                     if not candidates:
-                        fail("%s calls %s, of which no object reports a frame" % (key[1], callee))
+                        fail("%s calls %s, of which no object reports a frame"
+                             % (self.labels[key], callee))
                 for c in candidates:
                     d = depth(c)
                     if d[0] > worst[0]:
@@ -141,24 +201,87 @@ class Graph:
         return depth(root)
 
 
-def address_taken(readelf, archive, member, graph):
-    """Functions whose address is stored (not called): absolute relocations
-    against a function or its own section."""
-    out = subprocess.run([readelf, "-rW", archive], check=True, capture_output=True, text=True).stdout
-    current_member = None
+def read_objects(readelf, path):
+    """The sections, symbols and relocations of an object file, or of each
+    member of an archive, by member name (None for a plain object)."""
+    out = subprocess.run([readelf, "-SsrW", path], check=True, capture_output=True,
+                         text=True).stdout
+    objects = {}
+    current = None
+    part = None
     for line in out.splitlines():
         header = re.match(r"^File: \S+\((\S+)\)$", line)
-        if header:
-            current_member = header.group(1)
-            continue
-        if member is not None and current_member != member:
-            continue
+        if header or current is None:
+            current = {"sections": {}, "symbols": {}, "relocations": []}
+            objects[header.group(1) if header else None] = current
+            part = None
+            if header:
+                continue
+        if line.startswith("Section Headers:"):
+            part = "sections"
+        elif line.startswith("Relocation section "):
+            part = "relocations"
+            target = re.search(r"'\.rela?(\.[^']+)'", line)
+            applied_to = target.group(1) if target else None
+        elif line.startswith("Symbol table "):
+            part = "symbols"
         fields = line.split()
-        if len(fields) >= 5 and fields[2] in ("R_386_32", "R_386_16"):
-            name = fields[4]
-            if name.startswith(".text."):
-                name = name[len(".text."):]
-            graph.address_taken.add((unit_of(archive, member), name))
+        if part == "sections":
+            m = re.match(r"^\s*\[\s*(\d+)\]\s+(.*)$", line)
+            if m:
+                rest = m.group(2).split()
+                if len(rest) >= 9:
+                    flags = rest[6] if len(rest) == 10 else ""
+                    current["sections"][int(m.group(1))] = (rest[0], flags)
+        elif part == "relocations" and len(fields) >= 3 and fields[2].startswith("R_"):
+            current["relocations"].append((applied_to, fields[2], int(fields[1], 16) >> 8))
+        elif part == "symbols" and len(fields) >= 7 and fields[0][:-1].isdigit():
+            name = fields[7] if len(fields) >= 8 else ""
+            current["symbols"][int(fields[0][:-1])] = (fields[3], fields[4], fields[6], name)
+    return objects
+
+
+def section_flags(record, name):
+    for section, flags in record["sections"].values():
+        if section == name:
+            return flags
+    return ""
+
+
+def is_code(record, ndx):
+    return ndx.isdigit() and "X" in record["sections"].get(int(ndx), ("", ""))[1]
+
+
+def address_taken(record, unit, code_symbols, graph):
+    """Functions whose address is stored (not called): absolute relocations,
+    in what the program loads, against a function or its code section."""
+    for applied_to, kind, index in record["relocations"]:
+        if kind not in ("R_386_32", "R_386_16"):
+            continue
+        # The debugging sections refer to every function; they never run.
+        if applied_to is not None and "A" not in section_flags(record, applied_to):
+            continue
+        if index not in record["symbols"]:
+            fail("%s: a relocation names symbol %d, which readelf does not list" % (unit, index))
+        kind_of, _, ndx, name = record["symbols"][index]
+        how = "%s (in %s)" % (unit, applied_to)
+        if kind_of == "SECTION":
+            if not is_code(record, ndx):
+                continue
+            # Every function in the section may be the one meant.
+            section = int(ndx)
+            inside = [n for t, _, x, n in record["symbols"].values()
+                      if x == str(section) and t in ("FUNC", "NOTYPE") and n]
+            if not inside:
+                fail("%s refers to the code in %s, in which no function is named"
+                     % (how, record["sections"][section][0]))
+            for n in inside:
+                graph.address_taken.setdefault((unit, n), how)
+        elif ndx == "UND":
+            if name in code_symbols:
+                graph.address_taken.setdefault((unit, name), how)
+        elif is_code(record, ndx):
+            graph.address_taken.setdefault((unit, name), how)
 
 
 def unit_of(archive, member):
@@ -196,16 +319,33 @@ def main():
     args = parser.parse_args()
 
     graph = Graph()
-    for archive, member in linked_objects(args.map):
+    linked = linked_objects(args.map)
+    records = {}
+    read = {}
+    for archive, member in linked:
+        if archive not in read:
+            read[archive] = read_objects(args.readelf, archive)
+        if member not in read[archive]:
+            fail("readelf finds no %s" % unit_of(archive, member))
+        records[(archive, member)] = read[archive][member]
+    # The names that an object refers to but does not define are code if
+    # the program has them in its code; the program knows them all, those
+    # of objects this check has missed included.
+    program = read_objects(args.readelf, args.elf)[None]
+    code_symbols = {name for _, bind, ndx, name in program["symbols"].values()
+                    if bind != "LOCAL" and name and is_code(program, ndx)}
+
+    for archive, member in linked:
+        unit = unit_of(archive, member)
+        address_taken(records[(archive, member)], unit, code_symbols, graph)
         path = call_graph_file(archive, member)
         if path is None or not os.path.exists(path):
             # The start-up is assembly; it calls main with nothing on the
             # stack.
             if member is not None and member.startswith("start."):
                 continue
-            fail("no call graph for %s" % unit_of(archive, member))
-        graph.read_unit(unit_of(archive, member), path)
-        address_taken(args.readelf, archive, member, graph)
+            fail("no call graph for %s" % unit)
+        graph.read_unit(unit, path)
 
     roots = graph.resolve(None, "main")
     if len(roots) != 1:

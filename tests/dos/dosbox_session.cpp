@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -123,6 +124,26 @@ std::vector<dos_outcome> all_failed(std::size_t count, const std::string& why) {
     return outcomes;
 }
 
+// Where a session that ran out of time stood: the runner marks each case
+// as it begins (BEGUN) and ends (RC) it.
+std::string where_it_stood(const fs::path& work, const std::vector<dos_case>& cases) {
+    std::size_t begun = 0;
+    while (begun < cases.size() && fs::exists(work / std::to_string(begun) / "BEGUN")) {
+        ++begun;
+    }
+    if (begun == 0) {
+        return "no case had begun";
+    }
+    const std::size_t last = begun - 1;
+    const dos_case& c = cases[last];
+    std::string what = "case " + std::to_string(last) + " of " + std::to_string(cases.size()) +
+                       " (runner flags \"" + c.flags + "\", arguments \"" + c.arguments + "\")";
+    if (fs::exists(work / std::to_string(last) / "RC")) {
+        return "the last case to begin, " + what + ", had ended";
+    }
+    return what + " had begun and not ended";
+}
+
 } // namespace
 
 char dos_screen::character(int row, int column) const {
@@ -179,11 +200,20 @@ std::vector<dos_outcome> run_in_dosbox(const dos_machine& machine,
     write_file(work.path / "dosbox.conf", conf);
 
     // HOME in the work folder: DOSBox writes a configuration of its own
-    // there on its first start.
+    // there on its first start. Past the limit, timeout ends DOSBox with
+    // status 124, or kills it (137) if it will not end.
+    const std::string limit = std::to_string(machine.time_limit);
     const std::string command = "cd '" + work.path.string() + "' && HOME='" + work.path.string() +
-                                "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 1800 "
-                                "dosbox -conf dosbox.conf -exit >dosbox.log 2>&1";
-    if (std::system(command.c_str()) != 0) {
+                                "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 10 " +
+                                limit + " dosbox -conf dosbox.conf -exit >dosbox.log 2>&1";
+    const int status = std::system(command.c_str());
+    if (status != 0) {
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (code == 124 || code == 137) {
+            return all_failed(cases.size(), "DOSBox did not finish within " + limit +
+                                                " s: a case waited for input? " +
+                                                where_it_stood(work.path, cases));
+        }
         return all_failed(cases.size(),
                           "DOSBox failed: " + read_file(work.path / "dosbox.log").substr(0, 2000));
     }

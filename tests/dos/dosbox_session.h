@@ -50,9 +50,14 @@ struct dos_machine {
     std::string runner;  // RUNCASES.COM on the host
     std::string program; // the program each case runs
     std::string cycles = "max";
+    // Seconds the whole session may take. A case that waits at the keyboard
+    // would hold it for ever; a table's session takes a few seconds, so this
+    // leaves a slow two-core machine ample room, and ends well before
+    // ctest's limit (tests/dos/CMakeLists.txt) gives no reason at all.
+    int time_limit = 180;
 };
 
 // One outcome per case, in order. A session that fails gives every case
-// the failure.
+// the failure; one that does not end in time names the case it hung in.
 std::vector<dos_outcome> run_in_dosbox(const dos_machine& machine,
                                        const std::vector<dos_case>& cases);

@@ -83,8 +83,8 @@ struct screen_case {
 
 // The runner's flags: i input from a file, k keys typed ahead, o output to
 // a file, f output to a full disk, x output closed, e standard error on the
-// screen, p the screen painted first, 4 and 5 the 40x25 and 80x50 modes, s
-// the screen kept.
+// screen, p the screen painted first, 4 and 5 the 40x25 and 80x50 modes, h
+// careless services, s the screen kept.
 std::vector<screen_case> screen_cases() {
     const std::string plain_replies = "900 12\r\n";
     const std::vector<std::string> no_rows;
@@ -168,6 +168,24 @@ std::vector<screen_case> screen_cases() {
          .cursor_row = 14,
          .cursor_column = 1,
          .error = fault("Domain"),
+         .status = 3},
+
+        // Video and DOS services that keep only their results, as some
+        // BIOSes and resident programs do, change nothing the program does.
+        {.name = "careless_services_typed_replies",
+         .run = {.flags = "hks", .keys = "625 1\r"},
+         .rows = banner_then(
+             {size_question + "625 1", "", cps_question, result("10.416667", "minutes")}),
+         .cursor_row = 14,
+         .cursor_column = 1},
+        {.name = "careless_services_fault_report",
+         .run = {.flags = "hpies", .input = "100 0\r\n"},
+         .rows = banner_then({size_question, cps_question, fault_row("Divide by 0", 0),
+                              fault_row("Divide by 0", 1)}),
+         .cursor_row = 14,
+         .cursor_column = 1,
+         .colours = cursor_cell_unblinking,
+         .error = std::nullopt,
          .status = 3},
 
         // Bounded memory: a million digits stream through the few KiB the

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "console/dos/software_interrupt.h"
+
 struct dos_reply {
     std::uint16_t ax;
     bool failed;
@@ -17,26 +19,19 @@ inline std::uint16_t near_offset(const void* pointer) {
 }
 
 inline dos_reply dos(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx, const void* dx) {
-    dos_reply r{};
-    asm volatile("int $0x21"
-                 : "=a"(r.ax), "=@ccc"(r.failed)
-                 : "a"(ax), "b"(bx), "c"(cx), "d"(near_offset(dx))
-                 : "memory");
-    return r;
+    const interrupt_registers out =
+        software_interrupt<0x21>({.eax = ax, .ebx = bx, .ecx = cx, .edx = near_offset(dx)});
+    return {static_cast<std::uint16_t>(out.eax), out.carry};
 }
 
+// The video services (vector 10h) or the keyboard's (16h).
 inline std::uint16_t bios(std::uint8_t vector, std::uint16_t ax, std::uint16_t bx, std::uint16_t cx,
                           std::uint16_t& dx) {
-    std::uint16_t result = 0;
-    if (vector == 0x10) {
-        asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
-                     : "=a"(result), "+d"(dx)
-                     : "a"(ax), "b"(bx), "c"(cx)
-                     : "memory");
-    } else {
-        asm volatile("int $0x16" : "=a"(result), "+d"(dx) : "a"(ax), "b"(bx), "c"(cx) : "memory");
-    }
-    return result;
+    const interrupt_registers in{.eax = ax, .ebx = bx, .ecx = cx, .edx = dx};
+    const interrupt_registers out =
+        vector == 0x10 ? software_interrupt<0x10>(in) : software_interrupt<0x16>(in);
+    dx = static_cast<std::uint16_t>(out.edx);
+    return static_cast<std::uint16_t>(out.eax);
 }
 
 inline std::uint16_t bios(std::uint8_t vector, std::uint16_t ax, std::uint16_t bx,

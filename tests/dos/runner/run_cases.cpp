@@ -5,7 +5,9 @@
 // A plan line is: FOLDER FLAGS PROGRAM [ARGUMENTS...]. The run reads
 // FOLDER\IN and FOLDER\KEYS and writes FOLDER\OUT, FOLDER\ERR, FOLDER\RC
 // ("type status ticks": DOS's termination type, the exit status, and the
-// BIOS clock ticks the run took) and FOLDER\SCREEN. FLAGS, any of:
+// BIOS clock ticks the run took) and FOLDER\SCREEN; an empty FOLDER\BEGUN
+// first, so that a session that never ends shows which run it hung in.
+// FLAGS, any of:
 //   i  standard input from IN      z  standard input closed
 //   o  standard output to OUT      x  standard output closed
 //   f  standard output to D:\OUT, after 512 bytes that fill the disk
@@ -14,6 +16,8 @@
 //   p  the screen painted first: every cell '#' in white on green, the
 //      cursor's cell blinking yellow on blue, the cursor at row 12, column 7
 //   4  40 by 25 text mode   5  80 by 50 text mode (otherwise 80 by 25)
+//   h  the run under careless video and DOS services: each call spoils
+//      every register but the results (see careless_services.S)
 //   s  the screen kept in SCREEN: columns, rows, cursor column and row (a
 //      byte each), then character and colour of every cell of page 0
 //   -  nothing of the above
@@ -25,6 +29,8 @@
 #include "tests/dos/runner/dos_services.h"
 
 extern "C" int dos_exec(const char* path, void* parameter_block);
+extern "C" void careless_services_on();
+extern "C" void careless_services_off();
 
 namespace {
 
@@ -179,6 +185,7 @@ void fill_disk(int handle) {
 
 // Runs one plan line (its words split at blanks, NUL-terminated in place).
 void run_case(char* folder, char* flags, char* program, char* arguments) {
+    close_handle(create_file(join(folder, "BEGUN").text));
     set_mode(flags);
     if (has(flags, 'p')) {
         paint_screen();
@@ -227,7 +234,14 @@ void run_case(char* folder, char* flags, char* program, char* arguments) {
     exec_block block{0,       near_offset(tail),    segment, near_offset(no_file),
                      segment, near_offset(no_file), segment};
     const std::uint32_t start = clock_ticks();
+    const bool careless = has(flags, 'h');
+    if (careless) {
+        careless_services_on();
+    }
     const int error = dos_exec(program, &block);
+    if (careless) {
+        careless_services_off();
+    }
     const std::uint32_t ticks = clock_ticks() - start;
     const std::uint16_t code = dos(0x4d00, 0, 0, nullptr).ax;
 
@@ -294,7 +308,7 @@ void plan_name(char* name, std::size_t room) {
 int main() {
     // Give back every paragraph beyond our 64 KiB, so that DOS has memory
     // for the programs to run.
-    asm volatile("int $0x21" : : "a"(std::uint16_t{0x4a00}), "b"(std::uint16_t{0x1000}) : "memory");
+    dos(0x4a00, 0x1000, 0, nullptr);
 
     char name[64];
     plan_name(name, sizeof name);
