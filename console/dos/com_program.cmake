@@ -33,6 +33,7 @@ function(zembrisk_com_program target)
     ${check}
     COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:${target}> ${com}
     DEPENDS ${target} ${ZEMBRISK_DOS_SOURCE_DIR}/segment_budget.py
+            ${ZEMBRISK_DOS_SOURCE_DIR}/object_files.py
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     COMMENT "Writing ${target}.com"
     VERBATIM)
