@@ -107,6 +107,23 @@ void write_all(HANDLE to, const std::string& text) {
     }
 }
 
+// No console at all: there is nothing for the run to clear. Under wine,
+// with many programs starting at once, process creation now and then fails
+// with an internal error that the next attempt does not meet.
+bool start_process(std::string& line, STARTUPINFOA& startup, PROCESS_INFORMATION& started) {
+    constexpr int attempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
+                           nullptr, &startup, &started) != 0) {
+            return true;
+        }
+        if (GetLastError() != ERROR_INTERNAL_ERROR || attempt == attempts) {
+            return false;
+        }
+        Sleep(100U * static_cast<DWORD>(attempt));
+    }
+}
+
 run_result failed(const std::string& what) {
     run_result r;
     r.failure = what + ": Windows error " + std::to_string(GetLastError());
@@ -142,9 +159,7 @@ run_result run_program(const run_request& request) {
 
     std::string line = command_line(request.command);
     PROCESS_INFORMATION started{};
-    // No console at all: there is nothing for the run to clear.
-    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
-                       nullptr, &startup, &started) == 0) {
+    if (!start_process(line, startup, started)) {
         return failed("cannot start " + line);
     }
     const owned_handle process(started.hProcess);
