@@ -19,9 +19,10 @@
 #include "estimator/reply_scanner.h"
 #include "fpu/decimal_number.h"
 #include "fpu/fpu_status.h"
-#include "fuzz/expected_line.h"
 #include "fuzz/expected_reply.h"
 #include "fuzz/fuzz_check.h"
+#include "tests/support/dialogue.h"
+#include "tests/support/fixed_point_oracle.h"
 #include "tests/support/unread_rest.h"
 
 namespace {
@@ -154,7 +155,7 @@ void check_reply(input_reader& input, std::string_view text) {
                    expected.bits, before, shown(text, before).c_str());
     }
     const std::string line(result_line_text(format_result_line({unit_seconds, *got})));
-    const std::string wanted = expected_result_line(unit_seconds, *got);
+    const std::string wanted = dialogue::result(fixed_point_oracle::text(*got), unit_seconds);
     FUZZ_CHECK(line == wanted, "line \"%s\" for %08" PRIx32 ", expected \"%s\"", line.c_str(), bits,
                wanted.c_str());
 }

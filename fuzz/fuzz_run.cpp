@@ -22,10 +22,10 @@
 #include "faults/fp_fault.h"
 #include "fpu/fpu_status.h"
 #include "fuzz/expected_estimate.h"
-#include "fuzz/expected_line.h"
 #include "fuzz/expected_reply.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/dialogue.h"
+#include "tests/support/fixed_point_oracle.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ expected_run expect_run(std::string_view input) {
         run.fault = e.fault;
         return run;
     }
-    run.output += expected_result_line(e.estimate.unit, e.estimate.value);
+    run.output += dialogue::result(fixed_point_oracle::text(e.estimate.value), e.estimate.unit);
 #else
     run.known = false;
 #endif

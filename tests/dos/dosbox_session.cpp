@@ -3,26 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include <sys/wait.h>
-#include <unistd.h>
+
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_file(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary);
-    file << text;
-}
 
 // A 160 KiB floppy with one free cluster of 512 bytes and every other one
 // marked bad. The runner fills the free one before the run, so that the
@@ -98,24 +87,6 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-struct work_folder {
-    fs::path path;
-    work_folder() {
-        std::string pattern = (fs::temp_directory_path() / "zembrisk_dos_XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path = pattern;
-        }
-    }
-    ~work_folder() {
-        std::error_code ignored;
-        if (!path.empty() && std::getenv("ZEMBRISK_KEEP_DOS_RUNS") == nullptr) {
-            fs::remove_all(path, ignored);
-        }
-    }
-    work_folder(const work_folder&) = delete;
-    work_folder& operator=(const work_folder&) = delete;
-};
-
 std::vector<dos_outcome> all_failed(std::size_t count, const std::string& why) {
     std::vector<dos_outcome> outcomes(count);
     for (dos_outcome& o : outcomes) {
@@ -146,6 +117,16 @@ std::string where_it_stood(const fs::path& work, const std::vector<dos_case>& ca
 
 } // namespace
 
+bool machine_from_arguments(int argc, char** argv, dos_machine& machine) {
+    if (argc != 3) {
+        (void)std::fprintf(stderr, "usage: %s RUNCASES.COM PROGRAM.COM\n", argv[0]);
+        return false;
+    }
+    machine.runner = argv[1];
+    machine.program = argv[2];
+    return true;
+}
+
 char dos_screen::character(int row, int column) const {
     const auto at = static_cast<std::size_t>(2 * (row * columns + column));
     return at < cells.size() ? static_cast<char>(cells[at]) : '\0';
@@ -166,7 +147,8 @@ std::string dos_screen::row_text(int row) const {
 
 std::vector<dos_outcome> run_in_dosbox(const dos_machine& machine,
                                        const std::vector<dos_case>& cases) {
-    const work_folder work;
+    temporary_folder work("zembrisk_dos_");
+    work.keep = std::getenv("ZEMBRISK_KEEP_DOS_RUNS") != nullptr;
     if (work.path.empty()) {
         return all_failed(cases.size(), "no folder for the session");
     }

@@ -57,6 +57,11 @@ struct dos_machine {
     int time_limit = 180;
 };
 
+// The runner and the program from a DOS test's command line (after
+// GoogleTest has taken its own options): RUNCASES.COM PROGRAM.COM. False,
+// with a word on standard error, when they are not there.
+bool machine_from_arguments(int argc, char** argv, dos_machine& machine);
+
 // One outcome per case, in order. A session that fails gives every case
 // the failure; one that does not end in time names the case it hung in.
 std::vector<dos_outcome> run_in_dosbox(const dos_machine& machine,

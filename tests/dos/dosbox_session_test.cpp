@@ -1,7 +1,6 @@
 // The DOSBox session itself: one that runs out of time, as it does when a
 // case waits at the keyboard, fails every case and says which one hung.
 
-#include <iostream>
 #include <ostream>
 #include <vector>
 
@@ -37,11 +36,8 @@ TEST(dosbox_session, names_the_case_that_waits_for_the_keyboard) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 3) {
-        std::cerr << "usage: " << argv[0] << " RUNCASES.COM PROGRAM.COM\n";
+    if (!machine_from_arguments(argc, argv, machine)) {
         return 2;
     }
-    machine.runner = argv[1];
-    machine.program = argv[2];
     return RUN_ALL_TESTS();
 }

@@ -5,7 +5,6 @@
 // One table; all of it runs in one DOSBox session.
 
 #include <cstdint>
-#include <iostream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -245,12 +244,9 @@ INSTANTIATE_TEST_SUITE_P(runs, dos_screen_run,
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 3) {
-        std::cerr << "usage: " << argv[0] << " RUNCASES.COM PROGRAM.COM\n";
+    if (!machine_from_arguments(argc, argv, machine)) {
         return 2;
     }
-    machine.runner = argv[1];
-    machine.program = argv[2];
     if (!GTEST_FLAG_GET(list_tests)) {
         std::vector<dos_case> cases;
         for (const screen_case& c : screen_cases()) {

@@ -50,10 +50,8 @@ TEST_P(estimate_duration_test, chooses_the_unit_and_rounds_the_value_once) {
         << "got " << result.value << ", expected " << from_bits(c.value_bits);
     EXPECT_EQ(fpu_flags() & stopping_flags, 0u);
     if (c.written != nullptr) {
-        const char* unit = c.unit == unit_hours     ? "hours"
-                           : c.unit == unit_minutes ? "minutes"
-                                                    : "seconds";
-        EXPECT_EQ(result_line_text(format_result_line(result)), dialogue::result(c.written, unit));
+        EXPECT_EQ(result_line_text(format_result_line(result)),
+                  dialogue::result(c.written, c.unit));
     }
 }
 

@@ -1,6 +1,4 @@
 #include <bit>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <ostream>
@@ -10,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "estimator/fixed_point.h"
+#include "tests/support/fixed_point_oracle.h"
 #include "tests/support/table_case.h"
 
 // The expected digits were worked out from the exact binary value of each
@@ -89,31 +88,6 @@ INSTANTIATE_TEST_SUITE_P(
         value_case{"negative_not_a_number", from_bits(0xffc00000), "-NAN"}),
     table::case_name);
 
-// An independent way to the same digits: the standard library's exact
-// conversion of the widened value, with the 18-digit rule laid over its
-// scientific form.
-std::string oracle_value(float value) {
-    const double wide = value;
-    if (std::isinf(wide) || std::isnan(wide)) {
-        return "";
-    }
-    std::string out = std::signbit(wide) ? "-" : "";
-    const double magnitude = std::fabs(wide);
-    char buffer[64];
-    if (magnitude < 1e12) {
-        const auto r =
-            std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 6);
-        return out.append(buffer, r.ptr);
-    }
-    const auto r =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17);
-    const std::string text(buffer, r.ptr); // d.ddddddddddddddddde+NN
-    const int integer_digits = std::stoi(text.substr(text.find('e') + 1)) + 1;
-    std::string digits = text.substr(0, 1) + text.substr(2, 17);
-    digits.resize(static_cast<std::size_t>(integer_digits), '0');
-    return out + digits + ".000000";
-}
-
 TEST(fixed_point, agrees_with_the_standard_conversion_over_every_range) {
     std::mt19937 random(20261222u);
     for (int i = 0; i < 2'000'000; ++i) {
@@ -123,10 +97,7 @@ TEST(fixed_point, agrees_with_the_standard_conversion_over_every_range) {
             bits = (bits & 0x807fffffu) | ((static_cast<std::uint32_t>(i / 2) % 255u) << 23);
         }
         const float value = from_bits(bits);
-        if (std::isnan(value) || std::isinf(value)) {
-            continue;
-        }
-        ASSERT_EQ(fixed_point_text(value), oracle_value(value)) << std::hex << bits;
+        ASSERT_EQ(fixed_point_text(value), fixed_point_oracle::text(value)) << std::hex << bits;
     }
 }
 

@@ -13,11 +13,13 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <string>
 
 #include "estimator/duration.h"
 #include "faults/fp_fault.h"
 #include "fpu/fpu_status.h"
 #include "sweep.h"
+#include "tests/support/dialogue.h"
 
 namespace {
 
@@ -65,24 +67,12 @@ estimate_outcome unit_estimate(float size, float cps) {
     return {0, estimate.unit, std::bit_cast<std::uint32_t>(estimate.value)};
 }
 
-const char* unit_name(time_unit unit) {
-    switch (unit) {
-    case unit_hours:
-        return "hours";
-    case unit_minutes:
-        return "minutes";
-    case unit_seconds:
-        break;
-    }
-    return "seconds";
-}
-
 void describe_outcome(const char* who, const estimate_outcome& outcome) {
     if (outcome.fault != 0) {
         (void)std::fprintf(stderr, " %s stops with fault %d;", who, outcome.fault);
     } else {
-        (void)std::fprintf(stderr, " %s gives %s 0x%08x;", who, unit_name(outcome.unit),
-                           outcome.value_bits);
+        const std::string unit(dialogue::unit_word(outcome.unit));
+        (void)std::fprintf(stderr, " %s gives %s 0x%08x;", who, unit.c_str(), outcome.value_bits);
     }
 }
 

@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # Unpacks the Windows zip as a user would and checks it: the program, the
-# manual, the README and the licence in one folder, every text with Windows
-# line ends, and the program running a whole dialogue under the emulator.
+# manual, the README and the licence in one folder, and every text with
+# Windows line ends. The program it holds is left unpacked for the
+# transcript table, which runs next.
 #
-# Usage: check_windows_zip.sh ZIP FOLDER EMULATOR [WORDS...]
-#   (FOLDER: where it is unpacked, and stays for the tests that follow)
+# Usage: check_windows_zip.sh ZIP FOLDER
 set -u
 zip=$(realpath "$1")
 work=$2
-shift 2
 if [ ! -f "$zip" ]; then
     echo "no zip at $zip: make it first (cmake --workflow --preset package-windows)"
     exit 1
@@ -23,11 +22,9 @@ fail() {
 
 (cd "$work" && cmake -E tar xf "$zip") || fail "the zip does not unpack"
 folder="$work/$(basename "$zip" .zip)"
-for file in zembrisk.exe zembrisk.txt README.txt LICENSE.txt; do
-    [ -f "$folder/$file" ] || fail "the zip lacks $file in $(basename "$folder")/"
-done
-extra=$(cd "$folder" 2>/dev/null && ls | grep -vxE 'zembrisk\.exe|zembrisk\.txt|README\.txt|LICENSE\.txt')
-[ -z "$extra" ] || fail "the zip holds more than it should: $extra"
+expected="LICENSE.txt README.txt zembrisk.exe zembrisk.txt"
+held=$(cd "$folder" 2>/dev/null && ls | LC_ALL=C sort | xargs)
+[ "$held" = "$expected" ] || fail "$(basename "$folder")/ holds \"$held\", not \"$expected\""
 for file in zembrisk.txt README.txt LICENSE.txt; do
     [ -f "$folder/$file" ] || continue
     # Every line feed has its carriage return.
@@ -37,19 +34,12 @@ for file in zembrisk.txt README.txt LICENSE.txt; do
         fail "$file does not end its lines with CR LF"
     fi
 done
-grep -q "Transfer will take approximately" "$folder/zembrisk.txt" 2>/dev/null ||
-    fail "zembrisk.txt is not the manual"
+grep -q "^ZEMBRISK(1)" "$folder/zembrisk.txt" 2>/dev/null || fail "zembrisk.txt is not the manual"
 if grep -q $'\b' "$folder/zembrisk.txt" 2>/dev/null; then
     fail "zembrisk.txt holds overstrikes"
 fi
 
-output=$(printf '900 12\r\n' | "$@" "$folder/zembrisk.exe" 2>"$work/error")
-status=$?
-expected_end=$'Transfer will take approximately 1.250000 minutes.\r'
-[ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/error")"
-[ "${output##*$'\n'}" = "$expected_end" ] || fail "the dialogue ended with: ${output##*$'\n'}"
-
 if [ "$failures" -ne 0 ]; then
     exit 1
 fi
-echo "the zip unpacks into $(basename "$folder")/ and its program runs"
+echo "the zip unpacks into $(basename "$folder")/ with every text in CR LF"

@@ -89,12 +89,8 @@ using dialogue::size_question;
 constexpr int killed_by_broken_pipe = 128 + SIGPIPE;
 constexpr int killed_by_hang_up = 128 + SIGHUP;
 
-generated_input text(std::string head) {
-    return text_input(std::move(head));
-}
-
-const generated_input no_input = text("");
-const generated_input plain_replies = text("900 12\n");
+const generated_input no_input = text_input("");
+const generated_input plain_replies = text_input("900 12\n");
 const std::string plain_result = both_questions + result("1.250000", "minutes");
 
 std::vector<hostile_case> hostile_cases() {
@@ -107,7 +103,7 @@ std::vector<hostile_case> hostile_cases() {
         // The deepest stack a run needs, with the whole decimal record, the
         // exact conversion's numbers and the input block on it.
         {.name = "longest_tie_in_a_64_kib_stack",
-         .input = text(longest_tie + " 1\n"),
+         .input = text_input(longest_tie + " 1\n"),
          .output = both_questions + result("0.000000", "seconds"),
          .error = "",
          .status = 0,
@@ -158,22 +154,22 @@ std::vector<hostile_case> hostile_cases() {
 
         // Bytes that are not text are not white space and begin no number.
         {.name = "nul_bytes_before_the_replies",
-         .input = text(std::string("\0\0\0900 12\n", 10)),
+         .input = text_input(std::string("\0\0\0900 12\n", 10)),
          .output = both_questions,
          .error = fault_report("Domain"),
          .status = 3},
         {.name = "nul_byte_ends_a_reply",
-         .input = text(std::string("900 12\0\0\n", 9)),
+         .input = text_input(std::string("900 12\0\0\n", 9)),
          .output = plain_result,
          .error = "",
          .status = 0},
         {.name = "invalid_utf8_before_the_replies",
-         .input = text("\xff\xfe\xc3\x28\xc0\xb9 900 12\n"),
+         .input = text_input("\xff\xfe\xc3\x28\xc0\xb9 900 12\n"),
          .output = both_questions,
          .error = fault_report("Domain"),
          .status = 3},
         {.name = "invalid_utf8_after_the_replies",
-         .input = text("900 12\xed\xa0\x80\xf8\x88\x80\x80\x80\n"),
+         .input = text_input("900 12\xed\xa0\x80\xf8\x88\x80\x80\x80\n"),
          .output = plain_result,
          .error = "",
          .status = 0},
@@ -212,7 +208,7 @@ std::vector<hostile_case> hostile_cases() {
          .status = 1,
          .output_to = output_kind::closed},
         {.name = "standard_output_closed_and_a_fault",
-         .input = text("100 0\n"),
+         .input = text_input("100 0\n"),
          .output = "",
          .error = fault_report("Divide by 0"),
          .status = 3,
@@ -253,7 +249,7 @@ std::vector<hostile_case> hostile_cases() {
          .status = 0,
          .error_to = error_kind::closed},
         {.name = "standard_error_closed_and_a_fault",
-         .input = text("100 0\n"),
+         .input = text_input("100 0\n"),
          .output = both_questions,
          .error = "",
          .status = 3,

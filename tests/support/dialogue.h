@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "estimator/duration.h"
+
 // The dialogue as the user must see it, written out here independently of
 // the program's own texts so that a slip in either shows. The version comes
 // from the build's project version.
@@ -27,6 +29,23 @@ inline const std::string both_questions = banner + size_question + "\n" + cps_qu
 inline std::string result(std::string_view value, std::string_view unit) {
     return "Transfer will take approximately " + std::string(value) + " " + std::string(unit) +
            ".\n";
+}
+
+// The word the result line names a unit by: always plural.
+inline std::string_view unit_word(time_unit unit) {
+    switch (unit) {
+    case unit_hours:
+        return "hours";
+    case unit_minutes:
+        return "minutes";
+    case unit_seconds:
+        break;
+    }
+    return "seconds";
+}
+
+inline std::string result(std::string_view value, time_unit unit) {
+    return result(value, unit_word(unit));
 }
 
 inline std::string cannot_write(std::string_view reason) {

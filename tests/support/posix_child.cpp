@@ -50,10 +50,10 @@ void limit(int resource, std::uint64_t bytes) {
     int input = out_of_the_way(setup.input);
     int output = out_of_the_way(setup.output);
     const int error = out_of_the_way(setup.error);
-    if (setup.terminal != nullptr) {
+    if (!setup.terminal.empty()) {
         // The first terminal a session leader opens becomes its controlling
         // terminal.
-        input = out_of_the_way(::open(setup.terminal, O_RDWR | O_CLOEXEC));
+        input = out_of_the_way(::open(setup.terminal.c_str(), O_RDWR | O_CLOEXEC));
         if (input < 0) {
             ::_exit(125);
         }
@@ -75,8 +75,15 @@ void limit(int resource, std::uint64_t bytes) {
     ::_exit(127);
 }
 
-bool open_pipe(int (&ends)[2]) {
-    return ::pipe2(ends, O_CLOEXEC) == 0;
+// A pipe whose two ends the run's files keep.
+bool open_pipe(open_files& files, int& read_end, int& write_end) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        return false;
+    }
+    read_end = files.keep(ends[0]);
+    write_end = files.keep(ends[1]);
+    return true;
 }
 
 } // namespace
@@ -111,15 +118,8 @@ void open_files::close_now(int& fd) {
 bool open_child_input(input_kind kind, const std::string& folder, open_files& files,
                       child_setup& setup, int& writer, int& terminal_master) {
     switch (kind) {
-    case input_kind::pipe: {
-        int ends[2];
-        if (!open_pipe(ends)) {
-            return false;
-        }
-        setup.input = files.keep(ends[0]);
-        writer = files.keep(ends[1]);
-        return true;
-    }
+    case input_kind::pipe:
+        return open_pipe(files, setup.input, writer);
     case input_kind::closed:
         return true;
     case input_kind::empty_device:
@@ -134,8 +134,7 @@ bool open_child_input(input_kind kind, const std::string& folder, open_files& fi
             ::unlockpt(terminal_master) != 0 || ::ptsname(terminal_master) == nullptr) {
             return false;
         }
-        setup.terminal_name = ::ptsname(terminal_master);
-        setup.terminal = setup.terminal_name.c_str();
+        setup.terminal = ::ptsname(terminal_master);
         return true;
     }
     return false;
@@ -155,18 +154,14 @@ bool open_child_output(output_kind kind, const std::string& path, open_files& fi
         setup.output = files.keep(::open("/dev/full", O_WRONLY | O_CLOEXEC));
         return setup.output >= 0;
     case output_kind::pipe_closed_early:
-    case output_kind::pipe_closed_at_start: {
-        int ends[2];
-        if (!open_pipe(ends)) {
+    case output_kind::pipe_closed_at_start:
+        if (!open_pipe(files, reader, setup.output)) {
             return false;
         }
-        reader = files.keep(ends[0]);
-        setup.output = files.keep(ends[1]);
         if (kind == output_kind::pipe_closed_at_start) {
             files.close_now(reader);
         }
         return true;
-    }
     }
     return false;
 }

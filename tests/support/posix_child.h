@@ -27,17 +27,16 @@ struct open_files {
 };
 
 // What the child gets: descriptors for its standard streams (-1 closes the
-// stream), or a terminal to open as its controlling terminal.
+// stream), or a terminal to open as its controlling terminal (by its name;
+// none when empty).
 struct child_setup {
     int input = -1;
     int output = -1;
     int error = -1;
-    const char* terminal = nullptr;
+    std::string terminal;
     bool signals_ignored = false;
     std::uint64_t address_space_limit = 0;
     std::uint64_t stack_limit = 0;
-    // Holds the terminal's name for `terminal`.
-    std::string terminal_name;
 };
 
 // Each opens what the kind of stream asks for; the test's own ends (a pipe

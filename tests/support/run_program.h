@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Input made while it is written into a pipe, so that not even a gigabyte
@@ -21,6 +22,16 @@ struct generated_input {
 
 inline generated_input text_input(std::string text) {
     return {std::move(text), "", 0, ""};
+}
+
+// The whole input at once, for runners that hand it over in one piece
+// (their runs are never large).
+inline std::string whole_text(const generated_input& input) {
+    std::string text = input.head;
+    for (std::uint64_t i = 0; i < input.repeats; ++i) {
+        text += input.pattern;
+    }
+    return text + input.tail;
 }
 
 enum class input_kind { pipe, closed, empty_device, directory, terminal };

@@ -16,23 +16,15 @@
 
 namespace {
 
-using request_key = std::tuple<std::vector<std::string>, std::string, std::string, std::string,
-                               std::uint64_t, input_kind, output_kind, error_kind>;
+// What tells two runs apart: the runner sets up nothing else.
+using request_key =
+    std::tuple<std::vector<std::string>, std::string, input_kind, output_kind, error_kind>;
 
 request_key key_of(const run_request& r) {
-    return {r.command,       r.input.head, r.input.pattern, r.input.tail,
-            r.input.repeats, r.input_from, r.output_to,     r.error_to};
+    return {r.command, whole_text(r.input), r.input_from, r.output_to, r.error_to};
 }
 
 std::map<request_key, run_result> outcomes_ahead;
-
-std::string whole_text(const generated_input& input) {
-    std::string text = input.head;
-    for (std::uint64_t i = 0; i < input.repeats; ++i) {
-        text += input.pattern;
-    }
-    return text + input.tail;
-}
 
 // The runner's flags (tests/dos/runner/run_cases.cpp): z input closed, i
 // input from a file, x output closed, f output to a full disk, o output to

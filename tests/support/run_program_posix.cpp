@@ -4,8 +4,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <thread>
 #include <utility>
 
@@ -18,14 +16,10 @@
 #include <unistd.h>
 
 #include "posix_child.h"
+#include "tests/support/files.h"
 #include "tests/support/line_ends.h"
 
 namespace {
-
-std::string read_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 bool write_whole(int fd, const std::string& text) {
     const char* p = text.data();
@@ -91,29 +85,6 @@ std::string read_until(int fd, const std::string& wanted,
     return seen;
 }
 
-// A folder of its own for each run's files, gone when the run is over.
-struct run_folder {
-    std::string path;
-
-    run_folder() {
-        std::string pattern = ::testing::TempDir() + "zembrisk_run_XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path = pattern + "/";
-        }
-    }
-    ~run_folder() {
-        if (path.empty()) {
-            return;
-        }
-        for (const char* name : {"output", "error"}) {
-            ::unlink((path + name).c_str());
-        }
-        ::rmdir(path.c_str());
-    }
-    run_folder(const run_folder&) = delete;
-    run_folder& operator=(const run_folder&) = delete;
-};
-
 // The test writes into pipes the program may have left.
 struct pipe_signal_ignored {
     void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
@@ -154,13 +125,13 @@ int wait_for_child(pid_t child, std::chrono::steady_clock::time_point deadline, 
 } // namespace
 
 run_result run_program(const run_request& request) {
-    const run_folder folder;
+    const temporary_folder folder("zembrisk_run_");
     if (folder.path.empty()) {
         return failed("mkdtemp");
     }
     const pipe_signal_ignored quiet_pipe;
-    const std::string output_path = folder.path + "output";
-    const std::string error_path = folder.path + "error";
+    const std::string output_path = folder.path / "output";
+    const std::string error_path = folder.path / "error";
     child_setup setup{};
     setup.signals_ignored = request.signals_ignored;
     setup.address_space_limit = request.address_space_limit;
@@ -169,7 +140,7 @@ run_result run_program(const run_request& request) {
     int input_writer = -1;
     int output_reader = -1;
     int terminal_master = -1;
-    if (!open_child_input(request.input_from, folder.path, files, setup, input_writer,
+    if (!open_child_input(request.input_from, folder.path.string(), files, setup, input_writer,
                           terminal_master) ||
         !open_child_output(request.output_to, output_path, files, setup, output_reader) ||
         !open_child_error(request.error_to, error_path, files, setup)) {

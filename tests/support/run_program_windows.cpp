@@ -85,15 +85,6 @@ std::string read_to_end(HANDLE from) {
     return text;
 }
 
-// The whole of a generated input: runs on Windows are never large.
-std::string whole_text(const generated_input& input) {
-    std::string text = input.head;
-    for (std::uint64_t i = 0; i < input.repeats; ++i) {
-        text += input.pattern;
-    }
-    return text + input.tail;
-}
-
 // The program may end before it has read everything; the rest is dropped.
 void write_all(HANDLE to, const std::string& text) {
     constexpr std::size_t block = 65536;
