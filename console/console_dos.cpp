@@ -35,21 +35,19 @@ dos_reply dos_call(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx, const v
     return {static_cast<std::uint16_t>(out.eax), out.carry};
 }
 
-// The BIOS data area, at segment 40h.
-std::uint8_t bios_data_byte(std::uint16_t offset) {
-    std::uint8_t value = 0;
-    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0"
-                 : "=q"(value)
-                 : "r"(std::uint16_t{0x40}), "b"(offset));
-    return value;
-}
-
+// The BIOS data area, at segment 40h. A byte field is the low half of the
+// word read at its offset; every field read here has its neighbour inside
+// the area.
 std::uint16_t bios_data_word(std::uint16_t offset) {
     std::uint16_t value = 0;
     asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%2), %0"
                  : "=r"(value)
                  : "r"(std::uint16_t{0x40}), "b"(offset));
     return value;
+}
+
+std::uint8_t bios_data_byte(std::uint16_t offset) {
+    return static_cast<std::uint8_t>(bios_data_word(offset));
 }
 
 constexpr std::uint16_t bios_columns = 0x4a;
@@ -110,7 +108,7 @@ int write_all(std::uint16_t handle, const char* text, std::size_t length) {
 } // namespace
 
 void clear_console() {
-    const auto page = static_cast<std::uint8_t>(bios_data_byte(bios_active_page));
+    const std::uint8_t page = bios_data_byte(bios_active_page);
     const auto last_column = static_cast<std::uint8_t>(bios_data_word(bios_columns) - 1);
     std::uint8_t last_row = bios_data_byte(bios_last_row);
     if (last_row == 0) {
