@@ -34,15 +34,19 @@ extended propagate_nan(extended a, extended b) {
     if (is_signaling(a) || is_signaling(b)) {
         fpu_raise(flag_invalid);
     }
-    const extended qa = extended_is_nan(a) ? quiet_nan(a) : a;
-    const extended qb = extended_is_nan(b) ? quiet_nan(b) : b;
     if (!extended_is_nan(b)) {
-        return qa;
+        return quiet_nan(a);
     }
     if (!extended_is_nan(a)) {
-        return qb;
+        return quiet_nan(b);
     }
-    return qb.significand > qa.significand ? qb : qa;
+    // The significands are compared as they come, before either is quieted:
+    // a quiet NaN's has the quiet bit set and a signaling one's has not, so
+    // a quiet operand beats a signaling one whatever their payloads.
+    if (a.significand != b.significand) {
+        return quiet_nan(a.significand > b.significand ? a : b);
+    }
+    return quiet_nan(extended_negative(a) ? b : a);
 }
 
 unsigned division_operand_flags(extended dividend, extended divisor) {

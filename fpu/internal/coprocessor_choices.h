@@ -13,8 +13,10 @@
 // masked invalid operation delivers.
 extended invalid_operation_result();
 
-// NaN operands of a two-operand operation: a signaling NaN is quieted and
-// raises invalid; of two NaNs the one with the larger significand wins.
+// NaN operands of a two-operand operation: a signaling NaN raises invalid,
+// and the result is always quiet. Of two NaNs the one whose significand is
+// larger before quieting wins, so a quiet NaN beats a signaling one; of two
+// with the same significand the positive one wins, in either order.
 extended propagate_nan(extended a, extended b);
 
 // The flags a division's operands raise before any quotient exists. A zero

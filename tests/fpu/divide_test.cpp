@@ -90,7 +90,31 @@ INSTANTIATE_TEST_SUITE_P(
                     make_extended(true, 0x7fff, 0xc000000000000001u), quiet_nan, 0},
         // A signaling NaN comes out quiet, and that is an invalid operation.
         divide_case{"a signaling NaN is quieted", make_extended(true, 0x7fff, 0x8000000000000123u),
-                    three, make_extended(true, 0x7fff, 0xc000000000000123u), flag_invalid}),
+                    three, make_extended(true, 0x7fff, 0xc000000000000123u), flag_invalid},
+        // Quieted, the signaling payload would be the larger; the quiet
+        // operand wins all the same, in either place.
+        divide_case{"a quiet NaN beats a signaling one",
+                    make_extended(false, 0x7fff, ones >> 2 | top),
+                    make_extended(true, 0x7fff, 0xc000000000000001u),
+                    make_extended(true, 0x7fff, 0xc000000000000001u), flag_invalid},
+        divide_case{"as dividend too", make_extended(true, 0x7fff, 0xc000000000000001u),
+                    make_extended(false, 0x7fff, ones >> 2 | top),
+                    make_extended(true, 0x7fff, 0xc000000000000001u), flag_invalid},
+        divide_case{"of two signaling NaNs the larger significand wins, quieted",
+                    make_extended(false, 0x7fff, 0x8000000000000002u),
+                    make_extended(true, 0x7fff, 0x8000000000000005u),
+                    make_extended(true, 0x7fff, 0xc000000000000005u), flag_invalid},
+        divide_case{"the same payload, quiet against signaling",
+                    make_extended(false, 0x7fff, 0x8000000000000005u),
+                    make_extended(true, 0x7fff, 0xc000000000000005u),
+                    make_extended(true, 0x7fff, 0xc000000000000005u), flag_invalid},
+        divide_case{"of equal significands the positive NaN wins",
+                    make_extended(true, 0x7fff, 0xc000000000000005u),
+                    make_extended(false, 0x7fff, 0xc000000000000005u),
+                    make_extended(false, 0x7fff, 0xc000000000000005u), 0},
+        divide_case{"in either place", make_extended(false, 0x7fff, 0x8000000000000005u),
+                    make_extended(true, 0x7fff, 0x8000000000000005u),
+                    make_extended(false, 0x7fff, 0xc000000000000005u), flag_invalid}),
     table::case_name);
 
 } // namespace

@@ -21,44 +21,86 @@ std::uint32_t single_bits(float f) {
     return std::bit_cast<std::uint32_t>(f);
 }
 
-// Where both operands are NaNs of equal significand the coprocessor's pick
-// depends on register order, which C does not fix: only NaN-ness counts then.
-bool same_result(extended ours, extended host) {
-    if (extended_is_nan(ours) && extended_is_nan(host)) {
-        return (ours.significand | extended_quiet_bit) == (host.significand | extended_quiet_bit);
-    }
-    return ours == host;
+class hardware_differential_test : public fpu_test {};
+
+// The kinds of NaN operand pairs, so that the test can show it met each:
+// one NaN against a number, both signaling, both quiet, one of each, and
+// two of the same significand with different signs.
+enum nan_pair : unsigned {
+    nan_and_number = 1u << 0,
+    both_signaling = 1u << 1,
+    both_quiet = 1u << 2,
+    quiet_and_signaling = 1u << 3,
+    same_significand_other_sign = 1u << 4,
+    every_nan_pair = (1u << 5) - 1,
+};
+
+bool is_quiet(extended x) {
+    return (x.significand & extended_quiet_bit) != 0;
 }
 
-class hardware_differential_test : public fpu_test {};
+unsigned nan_pair_of(extended a, extended b) {
+    if (extended_is_nan(a) != extended_is_nan(b)) {
+        return nan_and_number;
+    }
+    if (!extended_is_nan(a)) {
+        return 0;
+    }
+    unsigned pair = is_quiet(a) == is_quiet(b)
+                        ? (is_quiet(a) ? unsigned{both_quiet} : unsigned{both_signaling})
+                        : unsigned{quiet_and_signaling};
+    if (a.significand == b.significand && extended_negative(a) != extended_negative(b)) {
+        pair |= same_significand_other_sign;
+    }
+    return pair;
+}
+
+// Every eighth pair is one operand against itself, its sign flipped or its
+// quiet bit: the pairs where the choice between two NaNs is closest.
+extended partner(operand_generator& gen, extended a, int i) {
+    switch (i % 32) {
+    case 0:
+        return a;
+    case 8:
+        return make_extended(!extended_negative(a), extended_biased_exponent(a), a.significand);
+    case 16:
+        return extended_is_nan(a) ? make_extended(extended_negative(a), extended_max_biased,
+                                                  a.significand ^ extended_quiet_bit)
+                                  : a;
+    case 24:
+        return gen.nan((gen.bits() & 1u) != 0);
+    default:
+        return gen.finite_or_special();
+    }
+}
 
 TEST_F(hardware_differential_test, division_matches_the_coprocessor_bits_and_flags) {
     operand_generator gen;
     unsigned seen = 0;
+    unsigned pairs_seen = 0;
     for (int i = 0; i < sample_count; ++i) {
         const extended a = gen.finite_or_special();
-        const extended b = (i % 16 == 0) ? a : gen.finite_or_special();
+        const extended b = partner(gen, a, i);
         fpu_clear_flags();
         const extended ours = extended_divide(a, b);
         x87_clear_flags();
         const extended host = from_host(x87_divide(to_host(a), to_host(b)));
         const unsigned host_flags = x87_flags();
-        if (extended_is_nan(a) && extended_is_nan(b) && (a.significand == b.significand)) {
-            ASSERT_TRUE(extended_is_nan(ours));
-            continue;
-        }
-        ASSERT_TRUE(same_result(ours, host))
-            << std::hex << "a=" << a.sign_exponent << ':' << a.significand
-            << " b=" << b.sign_exponent << ':' << b.significand << " ours=" << ours.sign_exponent
-            << ':' << ours.significand << " host=" << host.sign_exponent << ':' << host.significand;
+        ASSERT_EQ(ours, host) << std::hex << "a=" << a.sign_exponent << ':' << a.significand
+                              << " b=" << b.sign_exponent << ':' << b.significand
+                              << " ours=" << ours.sign_exponent << ':' << ours.significand
+                              << " host=" << host.sign_exponent << ':' << host.significand;
         ASSERT_EQ(fpu_flags(), host_flags)
             << std::hex << "a=" << a.sign_exponent << ':' << a.significand
             << " b=" << b.sign_exponent << ':' << b.significand;
         seen |= host_flags;
+        pairs_seen |= nan_pair_of(a, b);
     }
-    // The sample must have reached every condition division can raise.
+    // The sample must have reached every condition division can raise, and
+    // every kind of NaN pair.
     EXPECT_EQ(seen, unsigned{flag_invalid | flag_denormal | flag_zero_divide | flag_overflow |
                              flag_underflow | flag_inexact});
+    EXPECT_EQ(pairs_seen, unsigned{every_nan_pair});
 }
 
 // Operands near the single range, where narrowing overflows, underflows,
