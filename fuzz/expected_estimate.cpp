@@ -1,20 +1,11 @@
 #include "fuzz/expected_estimate.h"
 
-#ifdef ZEMBRISK_FUZZ_HOST_EXTENDED
+#ifdef ZEMBRISK_HAVE_X87_REFERENCE
 
 #include <cfenv>
 #include <cmath>
 
 namespace {
-
-// volatile keeps every step on the coprocessor, in this order, with its
-// flags raised where the step is.
-long double divide(long double a, long double b) {
-    volatile long double dividend = a;
-    volatile long double divisor = b;
-    volatile long double quotient = dividend / divisor;
-    return quotient;
-}
 
 // Of the flags one step raised, the one that stops the run and comes first
 // in report order.
@@ -43,15 +34,15 @@ expected_estimate stopped(const char* fault) {
 
 expected_estimate expect_estimate(float size, float cps) {
     std::feclearexcept(FE_ALL_EXCEPT);
-    const long double seconds = divide(size, cps);
+    const long double seconds = x87_divide(size, cps);
     if (const char* fault = stopping_fault()) {
         return stopped(fault);
     }
-    const long double exact_minutes = divide(seconds, 60.0L);
+    const long double exact_minutes = x87_divide(seconds, 60.0L);
     if (const char* fault = stopping_fault()) {
         return stopped(fault);
     }
-    const float minutes = coprocessor_to_single(exact_minutes);
+    const float minutes = x87_narrow(exact_minutes);
     if (const char* fault = stopping_fault()) {
         return stopped(fault);
     }
@@ -61,10 +52,10 @@ expected_estimate expect_estimate(float size, float cps) {
     }
     expected_estimate e;
     if (minutes > 59.0f) {
-        const float hours = coprocessor_to_single(divide(exact_minutes, 60.0L));
+        const float hours = x87_narrow(x87_divide(exact_minutes, 60.0L));
         e.estimate = {unit_hours, hours};
     } else if (minutes < 1.0f) {
-        e.estimate = {unit_seconds, coprocessor_to_single(seconds)};
+        e.estimate = {unit_seconds, x87_narrow(seconds)};
     } else {
         e.estimate = {unit_minutes, minutes};
     }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "estimator/duration.h"
-#include "fuzz/host_long_double.h"
+#include "tests/support/x87_reference.h"
 
-#ifdef ZEMBRISK_FUZZ_HOST_EXTENDED
+#ifdef ZEMBRISK_HAVE_X87_REFERENCE
 
 // The estimate worked out on the host's own 80-bit coprocessor, with its
 // exception flags read after every step: either the fault that stops the

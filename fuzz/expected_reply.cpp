@@ -4,10 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "fuzz/host_long_double.h"
+#include "tests/support/x87_reference.h"
 
 // A second reading of the reply syntax, written apart from the program's
 // scanner: reading takes every character for as long as the text read so
@@ -71,44 +70,20 @@ std::uint32_t with_sign(bool negative, std::uint32_t magnitude) {
     return magnitude | (negative ? sign_bit : 0u);
 }
 
-#ifdef ZEMBRISK_FUZZ_HOST_EXTENDED
-
-// The single a long double magnitude narrows to, by the bands of magnitude.
-std::uint32_t narrow_magnitude(long double magnitude) {
-    const long double two_to_128 = std::ldexp(1.0L, 128);
-    const long double two_to_127 = std::ldexp(1.0L, 127);
-    const long double smallest_single = std::ldexp(1.0L, -149);
-    if (magnitude >= two_to_128) {
-        return infinity_bits;
-    }
-    if (magnitude >= two_to_127) {
-        // Singles in this band are 2^104 apart; the quotient is below 2^24,
-        // so truncl and the product are exact.
-        const long double step = std::ldexp(1.0L, 104);
-        return std::bit_cast<std::uint32_t>(
-            static_cast<float>(std::trunc(magnitude / step) * step));
-    }
-    if (magnitude >= smallest_single) {
-        return std::bit_cast<std::uint32_t>(coprocessor_to_single(magnitude));
-    }
-    return 0;
-}
+#ifdef ZEMBRISK_HAVE_X87_REFERENCE
 
 void convert_on_host(expected_reply& e) {
     const std::string text = std::string(e.negative ? "-" : "") + e.integer + "." + e.fraction +
                              "e" + (e.exponent_negative ? "-" : "") + std::to_string(e.exponent);
     const long double value = std::strtold(text.c_str(), nullptr);
     e.host_known = true;
-    std::memcpy(&e.host_value.significand, &value, sizeof e.host_value.significand);
-    std::memcpy(&e.host_value.sign_exponent,
-                reinterpret_cast<const unsigned char*>(&value) + sizeof e.host_value.significand,
-                sizeof e.host_value.sign_exponent);
+    e.host_value = from_host(value);
     e.known = true;
     if (std::isinf(value)) {
         e.overflows = true;
         return;
     }
-    e.bits = with_sign(e.negative, narrow_magnitude(std::fabs(value)));
+    e.bits = std::bit_cast<std::uint32_t>(x87_narrow_reply(value));
 }
 
 #else

@@ -74,7 +74,7 @@ struct expected_run {
     bool known = true;
 };
 
-#ifdef ZEMBRISK_FUZZ_HOST_EXTENDED
+#ifdef ZEMBRISK_HAVE_X87_REFERENCE
 float reply_value(const expected_reply& reply) {
     // A question left unanswered leaves a not-a-number for the estimate.
     return reply.converts ? std::bit_cast<float>(reply.bits) : std::bit_cast<float>(0x7fc00000u);
@@ -98,7 +98,7 @@ expected_run expect_run(std::string_view input) {
         return run;
     }
     run.output += "\n";
-#ifdef ZEMBRISK_FUZZ_HOST_EXTENDED
+#ifdef ZEMBRISK_HAVE_X87_REFERENCE
     const expected_estimate e = expect_estimate(reply_value(size), reply_value(cps));
     if (e.fault != nullptr) {
         run.fault = e.fault;

@@ -17,8 +17,6 @@ constexpr unsigned x87_overflow = 0x08u;
 constexpr unsigned x87_stack_fault = 0x40u;
 constexpr unsigned x87_stopping = x87_invalid | x87_zero_divide | x87_overflow | x87_stack_fault;
 
-constexpr std::uint16_t control_extended_nearest_masked = 0x037f;
-
 // The status word once `value` has been made. The value passes through the
 // asm, so the compiler can neither put off the operation that made it nor
 // start the next step, which uses it, any earlier: each reading sees the
@@ -80,10 +78,6 @@ estimate_outcome finished(time_unit unit, float value) {
 }
 
 } // namespace
-
-void x87_use_extended_precision() {
-    asm volatile("fldcw %0" : : "m"(control_extended_nearest_masked));
-}
 
 estimate_outcome x87_estimate(float size, float cps) {
     x87_run run;

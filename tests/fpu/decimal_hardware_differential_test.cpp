@@ -1,9 +1,9 @@
-// For strtold, and for the C library's name.
+// For the C library's name.
 #include <cstdlib>
 
 #include <gtest/gtest.h>
 
-#include "x87_reference.h"
+#include "tests/support/x87_reference.h"
 
 // The reference is the C library's strtold. glibc's rounds correctly and
 // raises the right flags; mingw-w64's does neither (just below some
@@ -11,8 +11,6 @@
 // underflow flag clear), so elsewhere there is nothing to compare with.
 #if defined(ZEMBRISK_HAVE_X87_REFERENCE) && defined(__GLIBC__)
 
-#include <cerrno>
-#include <cfenv>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -23,28 +21,6 @@
 #include "tests/support/fpu_fixture.h"
 
 namespace {
-
-// The C library's conversion to the host's 80-bit format is correctly
-// rounded (to nearest, the default mode) and raises the floating-point
-// exceptions it should, so it is an independent reference for both the bits
-// and the flags; errno tells overflow and underflow as well.
-struct host_conversion {
-    extended value;
-    unsigned flags;
-    bool range_error;
-};
-
-host_conversion host_convert(const std::string& text) {
-    errno = 0;
-    std::feclearexcept(FE_ALL_EXCEPT);
-    const long double h = std::strtold(text.c_str(), nullptr);
-    const int raised = std::fetestexcept(FE_INEXACT | FE_UNDERFLOW | FE_OVERFLOW);
-    unsigned flags = 0;
-    flags |= (raised & FE_INEXACT) != 0 ? unsigned{flag_inexact} : 0u;
-    flags |= (raised & FE_UNDERFLOW) != 0 ? unsigned{flag_underflow} : 0u;
-    flags |= (raised & FE_OVERFLOW) != 0 ? unsigned{flag_overflow} : 0u;
-    return {from_host(h), flags, errno == ERANGE};
-}
 
 class decimal_differential_test : public fpu_test {
   protected:
@@ -57,13 +33,14 @@ class decimal_differential_test : public fpu_test {
         fpu_clear_flags();
         const extended ours = decimal_to_extended(*number);
         const unsigned flags = fpu_flags();
-        const host_conversion host = host_convert(text);
+        const x87_conversion host = x87_strtold(text.c_str());
+        const extended host_value = from_host(host.value);
         ++compared;
         seen |= flags;
-        if (!(ours == host.value)) {
+        if (!(ours == host_value)) {
             return ::testing::AssertionFailure()
                    << std::hex << "ours " << ours.sign_exponent << ':' << ours.significand
-                   << " host " << host.value.sign_exponent << ':' << host.value.significand
+                   << " host " << host_value.sign_exponent << ':' << host_value.significand
                    << " for " << text.substr(0, 200) << (text.size() > 200 ? "..." : "");
         }
         if (flags != host.flags) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cfenv>
 #include <cstdint>
 #include <iterator>
 
@@ -9,7 +8,7 @@
 #include "fpu/fpu_status.h"
 #include "operand_generator.h"
 #include "tests/support/fpu_fixture.h"
-#include "x87_reference.h"
+#include "tests/support/x87_reference.h"
 
 #ifdef ZEMBRISK_HAVE_X87_REFERENCE
 
@@ -133,19 +132,16 @@ constexpr extended narrowing_edges[] = {
     make_extended(false, extended_bias - 150, 0x8000000000000001u),
 };
 
-void check_narrowing(int rounding, float (*ours_narrow)(extended)) {
+void check_narrowing(float (*ours_narrow)(extended), float (*host_narrow)(long double)) {
     operand_generator gen;
-    const int saved = std::fegetround();
     constexpr int edge_count = static_cast<int>(std::size(narrowing_edges));
     for (int i = 0; i < sample_count; ++i) {
         const extended a = i < edge_count ? narrowing_edges[i] : near_single_range(gen);
         fpu_clear_flags();
         const float ours = ours_narrow(a);
-        std::fesetround(rounding);
         x87_clear_flags();
-        const float host = x87_narrow(to_host(a));
+        const float host = host_narrow(to_host(a));
         const unsigned host_flags = x87_flags();
-        std::fesetround(saved);
         ASSERT_EQ(single_bits(ours), single_bits(host))
             << std::hex << "a=" << a.sign_exponent << ':' << a.significand;
         ASSERT_EQ(fpu_flags(), host_flags)
@@ -154,11 +150,11 @@ void check_narrowing(int rounding, float (*ours_narrow)(extended)) {
 }
 
 TEST_F(hardware_differential_test, narrowing_to_nearest_matches_the_coprocessor) {
-    check_narrowing(FE_TONEAREST, narrow_to_single);
+    check_narrowing(narrow_to_single, x87_narrow);
 }
 
 TEST_F(hardware_differential_test, narrowing_by_truncation_matches_the_coprocessor) {
-    check_narrowing(FE_TOWARDZERO, truncate_to_single);
+    check_narrowing(truncate_to_single, x87_truncate);
 }
 
 TEST_F(hardware_differential_test, widening_matches_the_coprocessor) {
