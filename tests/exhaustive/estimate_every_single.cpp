@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
     for (std::size_t r = 0; r < rate_count; ++r) {
         names[r] = rates[r].name;
     }
-    return run_sweep({"estimate_duration", rate_count, names, check_patterns}, argc, argv);
+    return run_sweep({"estimate_duration", rate_count, names, check_patterns, 0, nullptr}, argc,
+                     argv);
 }
 
 #else

@@ -51,5 +51,5 @@ void check_patterns(std::uint64_t first, std::uint64_t end, sweep_tally* tallies
 
 int main(int argc, char** argv) {
     const char* const names[] = {"format_result_line"};
-    return run_sweep({"format_result_line", 1, names, check_patterns}, argc, argv);
+    return run_sweep({"format_result_line", 1, names, check_patterns, 0, nullptr}, argc, argv);
 }

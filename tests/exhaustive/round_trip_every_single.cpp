@@ -104,5 +104,5 @@ void check_patterns(std::uint64_t first, std::uint64_t end, sweep_tally* tallies
 
 int main(int argc, char** argv) {
     const char* const names[] = {"widen_and_narrow"};
-    return run_sweep({"widen_and_narrow", 1, names, check_patterns}, argc, argv);
+    return run_sweep({"widen_and_narrow", 1, names, check_patterns, 0, nullptr}, argc, argv);
 }

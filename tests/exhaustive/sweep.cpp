@@ -47,7 +47,25 @@ shared_counters* shared = nullptr;
 struct pattern_range {
     std::uint64_t first;
     std::uint64_t count;
+    // Only every so many chunk of the range is checked: a sample spread
+    // evenly over it.
+    std::uint64_t every;
 };
+
+std::uint64_t chunks_in(const pattern_range& range) {
+    return (range.count + chunk_size - 1) / chunk_size;
+}
+
+std::uint64_t sampled_chunks(const pattern_range& range) {
+    return (chunks_in(range) + range.every - 1) / range.every;
+}
+
+// The values of the n-th chunk that the sample takes.
+pattern_range sampled_chunk(const pattern_range& range, std::uint64_t n) {
+    const std::uint64_t first = range.first + n * range.every * chunk_size;
+    const std::uint64_t end = std::min(first + chunk_size, range.first + range.count);
+    return {first, end - first, 1};
+}
 
 bool parse_count(const char* text, std::uint64_t& value) {
     char* end = nullptr;
@@ -55,13 +73,17 @@ bool parse_count(const char* text, std::uint64_t& value) {
     return end != text && *end == '\0';
 }
 
-bool parse_range(int argc, char** argv, pattern_range& range) {
-    range = {0, all_patterns};
+bool parse_range(int argc, char** argv, std::uint64_t values, pattern_range& range) {
+    range = {0, values, 1};
     if (argc == 1) {
         return true;
     }
-    return argc == 3 && parse_count(argv[1], range.first) && parse_count(argv[2], range.count) &&
-           range.first < all_patterns && range.count <= all_patterns - range.first;
+    if (argc == 4 && (!parse_count(argv[3], range.every) || range.every == 0)) {
+        return false;
+    }
+    return (argc == 3 || argc == 4) && parse_count(argv[1], range.first) &&
+           parse_count(argv[2], range.count) && range.first < values &&
+           range.count <= values - range.first;
 }
 
 unsigned usable_cores() {
@@ -92,8 +114,9 @@ unsigned worker_count(std::uint64_t chunks) {
         if (chunk >= chunks) {
             break;
         }
-        const std::uint64_t first = range.first + chunk * chunk_size;
-        const std::uint64_t end = std::min(first + chunk_size, range.first + range.count);
+        const pattern_range part = sampled_chunk(range, chunk);
+        const std::uint64_t first = part.first;
+        const std::uint64_t end = part.first + part.count;
         sweep_tally tallies[sweep_max_tallies] = {};
         check.check_patterns(first, end, tallies);
         for (std::size_t i = 0; i < check.tally_count; ++i) {
@@ -160,8 +183,9 @@ bool sweep_should_describe_mismatch() {
 
 int run_sweep(const sweep_check& check, int argc, char** argv) {
     pattern_range range{};
-    if (!parse_range(argc, argv, range)) {
-        (void)std::fprintf(stderr, "usage: %s [FIRST COUNT]\n", argv[0]);
+    const std::uint64_t values = check.value_count != 0 ? check.value_count : all_patterns;
+    if (!parse_range(argc, argv, values, range)) {
+        (void)std::fprintf(stderr, "usage: %s [FIRST COUNT [EVERY]]\n", argv[0]);
         return 2;
     }
     if (check.tally_count == 0 || check.tally_count > sweep_max_tallies) {
@@ -177,10 +201,28 @@ int run_sweep(const sweep_check& check, int argc, char** argv) {
     }
     shared = new (memory) shared_counters{};
 
-    const std::uint64_t chunks = (range.count + chunk_size - 1) / chunk_size;
+    const std::uint64_t chunks = sampled_chunks(range);
+    // What a complete sweep counts: the values, and each tally's checks.
+    std::uint64_t values_sampled = 0;
+    std::uint64_t expected[sweep_max_tallies] = {};
+    for (std::uint64_t n = 0; n < chunks; ++n) {
+        const pattern_range part = sampled_chunk(range, n);
+        values_sampled += part.count;
+        for (std::size_t i = 0; i < check.tally_count; ++i) {
+            expected[i] += check.checks_expected != nullptr
+                               ? check.checks_expected(i, part.first, part.count)
+                               : part.count;
+        }
+    }
     const unsigned workers = worker_count(chunks);
-    (void)std::printf("%s: %" PRIu64 " values from 0x%08" PRIx64 " on %u worker process%s\n",
-                      check.name, range.count, range.first, workers, workers == 1 ? "" : "es");
+    (void)std::printf("%s: %" PRIu64 " values from 0x%08" PRIx64 "%s on %u worker process%s\n",
+                      check.name, values_sampled, range.first,
+                      range.every > 1 ? ", a sample of the chunks" : "", workers,
+                      workers == 1 ? "" : "es");
+    if (range.every > 1) {
+        (void)std::printf("%s: one chunk of %" PRIu64 " values in every %" PRIu64 "\n", check.name,
+                          chunk_size, range.every);
+    }
     (void)std::fflush(stdout);
     (void)std::fflush(stderr);
 
@@ -196,17 +238,17 @@ int run_sweep(const sweep_check& check, int argc, char** argv) {
             break;
         }
     }
-    unsigned failed = wait_for_workers(check, range.count, started, start);
+    unsigned failed = wait_for_workers(check, values_sampled, started, start);
     if (started == 0) {
         failed = 1;
     }
-    show_progress(check, range.count, start);
+    show_progress(check, values_sampled, start);
 
     sweep_tally total{0, 0};
     bool complete = true;
     for (std::size_t i = 0; i < check.tally_count; ++i) {
         const sweep_tally t{shared->checked[i].load(), shared->differ[i].load()};
-        complete = complete && t.checked == range.count;
+        complete = complete && t.checked == expected[i];
         total.checked += t.checked;
         total.differ += t.differ;
         if (check.tally_count > 1) {
