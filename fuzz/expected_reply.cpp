@@ -1,11 +1,11 @@
 #include "fuzz/expected_reply.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/host_single.h"
 #include "tests/support/x87_reference.h"
 
 // A second reading of the reply syntax, written apart from the program's
@@ -83,7 +83,7 @@ void convert_on_host(expected_reply& e) {
         e.overflows = true;
         return;
     }
-    e.bits = std::bit_cast<std::uint32_t>(x87_narrow_reply(value));
+    e.bits = single_of(x87_narrow_reply(value)).bits;
 }
 
 #else

@@ -16,7 +16,6 @@
 #if defined(ZEMBRISK_HAVE_X87_REFERENCE) && defined(__GLIBC__)
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -30,6 +29,7 @@
 #include "single_decimals.h"
 #include "sweep.h"
 #include "tests/support/decimal_text.h"
+#include "tests/support/host_single.h"
 
 namespace {
 
@@ -111,15 +111,14 @@ reading program_reads(const char* text, std::size_t length) {
     served_length = length;
     input_open(reader, serve_reply);
     fpu_clear_flags();
-    const std::optional<float> value = scan_reply(reader);
+    const std::optional<single> value = scan_reply(reader);
     const unsigned stopping = fpu_flags() & stopping_flags;
     bool at_line_end = input_peek(reader) == '\n';
     if (at_line_end) {
         input_skip(reader);
         at_line_end = input_peek(reader) == -1;
     }
-    return {value.has_value(), value ? std::bit_cast<std::uint32_t>(*value) : 0u, stopping,
-            at_line_end};
+    return {value.has_value(), value ? value->bits : 0u, stopping, at_line_end};
 }
 
 reading host_reads(const char* text) {
@@ -127,7 +126,7 @@ reading host_reads(const char* text) {
     x87_clear_flags();
     const float narrowed = x87_narrow_reply(converted.value);
     const unsigned flags = converted.flags | x87_flags();
-    return {true, std::bit_cast<std::uint32_t>(narrowed), flags & stopping_flags, true};
+    return {true, single_of(narrowed).bits, flags & stopping_flags, true};
 }
 
 void describe_reading(const char* who, const reading& r) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <iterator>
 
@@ -8,6 +7,7 @@
 #include "fpu/fpu_status.h"
 #include "operand_generator.h"
 #include "tests/support/fpu_fixture.h"
+#include "tests/support/host_single.h"
 #include "tests/support/x87_reference.h"
 
 #ifdef ZEMBRISK_HAVE_X87_REFERENCE
@@ -15,10 +15,6 @@
 namespace {
 
 constexpr int sample_count = 1'000'000;
-
-std::uint32_t single_bits(float f) {
-    return std::bit_cast<std::uint32_t>(f);
-}
 
 class hardware_differential_test : public fpu_test {};
 
@@ -132,17 +128,17 @@ constexpr extended narrowing_edges[] = {
     make_extended(false, extended_bias - 150, 0x8000000000000001u),
 };
 
-void check_narrowing(float (*ours_narrow)(extended), float (*host_narrow)(long double)) {
+void check_narrowing(single (*ours_narrow)(extended), float (*host_narrow)(long double)) {
     operand_generator gen;
     constexpr int edge_count = static_cast<int>(std::size(narrowing_edges));
     for (int i = 0; i < sample_count; ++i) {
         const extended a = i < edge_count ? narrowing_edges[i] : near_single_range(gen);
         fpu_clear_flags();
-        const float ours = ours_narrow(a);
+        const single ours = ours_narrow(a);
         x87_clear_flags();
-        const float host = host_narrow(to_host(a));
+        const single host = single_of(host_narrow(to_host(a)));
         const unsigned host_flags = x87_flags();
-        ASSERT_EQ(single_bits(ours), single_bits(host))
+        ASSERT_EQ(ours.bits, host.bits)
             << std::hex << "a=" << a.sign_exponent << ':' << a.significand;
         ASSERT_EQ(fpu_flags(), host_flags)
             << std::hex << "a=" << a.sign_exponent << ':' << a.significand;
@@ -165,11 +161,10 @@ TEST_F(hardware_differential_test, widening_matches_the_coprocessor) {
             bits &= (i % 8 == 0) ? 0x807fffffu : 0xffffffffu;
             bits |= (i % 16 == 0) ? 0x7f800000u : 0u;
         }
-        const auto f = std::bit_cast<float>(bits);
         fpu_clear_flags();
-        const extended ours = widen_single(f);
+        const extended ours = widen_single(single{bits});
         x87_clear_flags();
-        const extended host = from_host(x87_widen(f));
+        const extended host = from_host(x87_widen(host_float(single{bits})));
         ASSERT_EQ(ours, host) << std::hex << bits;
         ASSERT_EQ(fpu_flags(), x87_flags()) << std::hex << bits;
     }
