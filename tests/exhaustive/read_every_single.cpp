@@ -129,25 +129,31 @@ reading host_reads(const char* text) {
     return {true, single_of(narrowed).bits, flags & stopping_flags, true};
 }
 
-void describe_reading(const char* who, const reading& r) {
-    if (!r.converted) {
-        (void)std::fprintf(stderr, " %s converts nothing;", who);
-        return;
-    }
-    (void)std::fprintf(stderr, " %s gives 0x%08x, stopping flags 0x%x%s;", who, r.bits, r.stopping,
-                       r.stopped_at_line_end ? "" : ", not stopping at the line end");
+// Appends to `line` (of `room` bytes, `used` taken) what one side read.
+std::size_t describe_reading(char* line, std::size_t room, std::size_t used, const char* who,
+                             const reading& r) {
+    const int n =
+        r.converted
+            ? std::snprintf(line + used, room - used, " %s gives 0x%08x, stopping flags 0x%x%s;",
+                            who, r.bits, r.stopping,
+                            r.stopped_at_line_end ? "" : ", not stopping at the line end")
+            : std::snprintf(line + used, room - used, " %s converts nothing;", who);
+    return std::min(room - 1, used + static_cast<std::size_t>(std::max(n, 0)));
 }
 
+// One write, so that the workers' lines do not interleave.
 void describe(std::size_t kind, std::uint32_t pattern, const char* text, const reading& ours,
               const reading& host) {
     const std::size_t length = std::strlen(text) - 1; // without the line end
     constexpr std::size_t shown = 60;
-    (void)std::fprintf(stderr, "%s of 0x%08x, %.*s%s:", tally_names[kind], pattern,
-                       static_cast<int>(std::min(length, shown)), text,
-                       length > shown ? "..." : "");
-    describe_reading("the program", ours);
-    describe_reading("the x87", host);
-    (void)std::fputc('\n', stderr);
+    char line[400];
+    const int n =
+        std::snprintf(line, sizeof line, "%s of 0x%08x, %.*s%s:", tally_names[kind], pattern,
+                      static_cast<int>(std::min(length, shown)), text, length > shown ? "..." : "");
+    std::size_t used = std::min(sizeof line - 1, static_cast<std::size_t>(std::max(n, 0)));
+    used = describe_reading(line, sizeof line, used, "the program", ours);
+    used = describe_reading(line, sizeof line, used, "the x87", host);
+    (void)std::fprintf(stderr, "%s\n", line);
 }
 
 // Reads `text` (with its line end) both ways; true when they agree.
@@ -278,8 +284,8 @@ void check_patterns(std::uint64_t first, std::uint64_t end, sweep_tally* tallies
             if (!written_right(d, texts)) {
                 ++tallies[writer_tally].differ;
                 if (sweep_should_describe_mismatch()) {
-                    (void)std::fprintf(stderr, "the decimals of 0x%08x are written wrong: %s",
-                                       pattern, texts[kind_midpoint]);
+                    (void)std::fprintf(stderr, "the decimals of 0x%08x are written wrong\n",
+                                       pattern);
                 }
             }
         }
