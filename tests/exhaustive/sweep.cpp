@@ -137,9 +137,14 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 void show_progress(const sweep_check& check, std::uint64_t total,
                    std::chrono::steady_clock::time_point start) {
     const std::uint64_t done = shared->patterns_done.load();
-    (void)std::printf("%s: %" PRIu64 " of %" PRIu64 " values done (%.1f%%), %.0f s\n", check.name,
-                      done, total, 100.0 * static_cast<double>(done) / static_cast<double>(total),
-                      seconds_since(start));
+    std::uint64_t differ = 0;
+    for (std::size_t i = 0; i < check.tally_count; ++i) {
+        differ += shared->differ[i].load();
+    }
+    (void)std::printf(
+        "%s: %" PRIu64 " of %" PRIu64 " values done (%.1f%%), %" PRIu64 " differ so far, %.0f s\n",
+        check.name, done, total, 100.0 * static_cast<double>(done) / static_cast<double>(total),
+        differ, seconds_since(start));
     (void)std::fflush(stdout);
 }
 
