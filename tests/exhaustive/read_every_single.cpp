@@ -152,7 +152,7 @@ void describe(std::size_t kind, std::uint32_t pattern, const char* text, const r
                       static_cast<int>(std::min(length, shown)), text, length > shown ? "..." : "");
     std::size_t used = std::min(sizeof line - 1, static_cast<std::size_t>(std::max(n, 0)));
     used = describe_reading(line, sizeof line, used, "the program", ours);
-    used = describe_reading(line, sizeof line, used, "the x87", host);
+    (void)describe_reading(line, sizeof line, used, "the x87", host);
     (void)std::fprintf(stderr, "%s\n", line);
 }
 
