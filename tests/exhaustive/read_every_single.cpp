@@ -33,8 +33,10 @@
 
 namespace {
 
-// The values are the positive finite patterns, 0 to 0x7f7fffff.
-constexpr std::uint64_t positive_finite_singles = 0x7f800000;
+// The values are the positive finite patterns, 0 to 0x7f7fffff, and the
+// infinity's, 0x7f800000, read as 2^128: the first value that the rules
+// turn into an infinity, and those above it.
+constexpr std::uint64_t values_read = 0x7f800001;
 
 // The negative side costs the same as the positive one and takes the same
 // paths but for the sign: a sample of it is read too, every kind of
@@ -295,9 +297,9 @@ void check_patterns(std::uint64_t first, std::uint64_t end, sweep_tally* tallies
 } // namespace
 
 int main(int argc, char** argv) {
-    return run_sweep({"read_reply", tally_count, tally_names, check_patterns,
-                      positive_finite_singles, checks_expected},
-                     argc, argv);
+    return run_sweep(
+        {"read_reply", tally_count, tally_names, check_patterns, values_read, checks_expected},
+        argc, argv);
 }
 
 #else

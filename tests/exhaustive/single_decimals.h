@@ -6,7 +6,8 @@
 #include "wide_decimal.h"
 
 // The exact decimals at and between the positive finite singles, one
-// pattern after another. Within a run of patterns that share their spacing
+// pattern after another; the infinity's pattern stands for 2^128, where the
+// next binade would begin. Within a run of patterns that share their spacing
 // each decimal is the last one plus a fixed step, so moving on costs a few
 // additions of base-10^9 limbs.
 
@@ -49,9 +50,9 @@ struct single_decimals {
     wide_decimal half_unit_step;
 };
 
-// For a positive finite pattern, below 0x7f800000.
+// For a positive pattern up to 0x7f800000.
 void decimals_start(single_decimals& d, std::uint32_t pattern);
-// On to the next pattern, which must be finite too.
+// On to the next pattern, 0x7f800000 at most.
 void decimals_next(single_decimals& d);
 
 // Writes one decimal of the current pattern, with no sign, at `out`, which
