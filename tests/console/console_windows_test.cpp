@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "console/console.h"
+#include "tests/support/disconnected_pipe.h"
 #include "tests/support/table_case.h"
 
 #include <cerrno>
@@ -332,20 +333,7 @@ HANDLE pipe_with_its_read_end_closed() {
 // A named pipe whose server has disconnected the writer. Under wine a pipe
 // from the host whose reader has gone fails a write with the same error.
 HANDLE named_pipe_disconnected_by_its_server() {
-    const std::string name =
-        R"(\\.\pipe\zembrisk_console_test_)" + std::to_string(GetCurrentProcessId());
-    HANDLE server = CreateNamedPipeA(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT,
-                                     1, 4096, 4096, 0, nullptr);
-    if (server == INVALID_HANDLE_VALUE) {
-        return INVALID_HANDLE_VALUE;
-    }
-    HANDLE client = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (client != INVALID_HANDLE_VALUE && DisconnectNamedPipe(server) == 0) {
-        CloseHandle(client);
-        client = INVALID_HANDLE_VALUE;
-    }
-    CloseHandle(server);
-    return client;
+    return disconnected_pipe_writer(nullptr);
 }
 
 using table::PrintTo;

@@ -1,6 +1,5 @@
 #include "run_program.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include <windows.h>
 
+#include "tests/support/disconnected_pipe.h"
 #include "tests/support/line_ends.h"
 
 namespace {
@@ -59,22 +59,13 @@ bool open_pipe(pipe_ends& ends, bool child_reads) {
 // The child's end of a named pipe whose server has disconnected it before
 // the run; the test keeps no end.
 bool open_disconnected_pipe(pipe_ends& ends) {
-    static std::atomic<unsigned> made{0};
-    const std::string name = R"(\\.\pipe\zembrisk_run_)" + std::to_string(GetCurrentProcessId()) +
-                             "_" + std::to_string(made++);
-    const owned_handle server(CreateNamedPipeA(
-        name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr));
-    if (server.handle == INVALID_HANDLE_VALUE) {
-        return false;
-    }
     SECURITY_ATTRIBUTES inherited = inherited_handles();
-    HANDLE client =
-        CreateFileA(name.c_str(), GENERIC_WRITE, 0, &inherited, OPEN_EXISTING, 0, nullptr);
-    if (client == INVALID_HANDLE_VALUE) {
+    HANDLE writer = disconnected_pipe_writer(&inherited);
+    if (writer == INVALID_HANDLE_VALUE) {
         return false;
     }
-    ends.child.handle = client;
-    return DisconnectNamedPipe(server.handle) != 0;
+    ends.child.handle = writer;
+    return true;
 }
 
 // Quoted so that the started program's runtime splits the line back into
