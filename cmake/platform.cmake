@@ -8,3 +8,8 @@ endif()
 if(DOS)
   enable_language(ASM)
 endif()
+# The web page: WebAssembly with no operating system, the page's script
+# standing in for one (cmake/toolchains/wasm32-web.cmake).
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "wasm32")
+  set(ZEMBRISK_WEB ON)
+endif()
