@@ -1,0 +1,123 @@
+// Whole runs in the web page, in headless Chromium: the command is the
+// browser runner (tests/web/browser.py), the site folder, and how the input
+// arrives ("whole", or "lines": a line at a time, each once the program has
+// read all before it and waits). A page has no command line, so words after
+// those are not given to the program: it would ignore them anyway. Every
+// request of the table runs in one browser session, ahead of the tests.
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/files.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+std::map<std::string, run_result> outcomes_ahead;
+
+std::string hex_of(const std::string& bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    return hex;
+}
+
+std::string bytes_of(const std::string& hex) {
+    std::string bytes;
+    if (hex == "-") {
+        return bytes;
+    }
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    }
+    return bytes;
+}
+
+std::vector<run_result> run_all(const std::vector<run_request>& requests) {
+    std::vector<run_result> results(requests.size());
+    if (requests.empty()) {
+        return results;
+    }
+    const temporary_folder work("zembrisk_web_");
+    std::string cases;
+    for (const run_request& r : requests) {
+        cases += hex_of(whole_text(r.input)) + "\n";
+    }
+    write_file(work.path / "cases", cases);
+    const std::vector<std::string>& c = requests[0].command;
+    const std::string command = "/usr/bin/python3 '" + c[0] + "' cases '" + c[1] + "' " + c[2] +
+                                " '" + (work.path / "cases").string() + "' '" +
+                                (work.path / "results").string() + "'";
+    const int code = std::system(command.c_str());
+    std::istringstream lines(read_file(work.path / "results"));
+    for (run_result& result : results) {
+        std::string output;
+        std::string error;
+        if (code != 0 || !(lines >> result.status >> output >> error)) {
+            result.failure = "the browser runner failed: " + command;
+            continue;
+        }
+        result.output = bytes_of(output);
+        result.error = bytes_of(error);
+    }
+    return results;
+}
+
+} // namespace
+
+void run_programs_ahead(const std::vector<run_request>& requests) {
+    if (GTEST_FLAG_GET(list_tests)) {
+        return;
+    }
+    std::vector<run_request> runnable;
+    for (const run_request& r : requests) {
+        if (cannot_run_here(r) == nullptr) {
+            runnable.push_back(r);
+        }
+    }
+    const std::vector<run_result> results = run_all(runnable);
+    for (std::size_t i = 0; i < runnable.size(); ++i) {
+        outcomes_ahead[whole_text(runnable[i].input)] = results[i];
+    }
+}
+
+run_result run_program(const run_request& request) {
+    const auto found = outcomes_ahead.find(whole_text(request.input));
+    if (found != outcomes_ahead.end()) {
+        return found->second;
+    }
+    return run_all({request}).front();
+}
+
+const char* cannot_run_here(const run_request& request) {
+    if (request.command.size() < 3) {
+        return "the command is the browser runner, the site folder and how the input arrives";
+    }
+    if (request.output_to != output_kind::captured || request.error_to != error_kind::captured) {
+        return "a page keeps everything the program writes: no stream of it can fail";
+    }
+    if (request.input_from != input_kind::pipe) {
+        return "a page's input is what the page is given: it is never closed or a device";
+    }
+    if (request.address_space_limit != 0 || request.stack_limit != 0) {
+        return "a page sets no limits but the module's own fixed memory";
+    }
+    return nullptr;
+}
+
+std::string failed_write_reason(output_kind /*kind*/) {
+    return "";
+}
+
+std::string with_platform_line_ends(const std::string& text) {
+    return text;
+}
