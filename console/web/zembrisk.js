@@ -72,7 +72,7 @@ async function execute(io) {
     });
     exports = instance.exports;
     const area = exports.resume_area();
-    io.memory = exports.memory;
+    io.started?.(exports.memory);
     for (;;) {
         try {
             exports.start();
@@ -206,8 +206,12 @@ function line_feed(screen) {
     }
 }
 
-function show(screen, text) {
+// Typed text moves the cursor only by what it shows.
+function show(screen, text, typed = false) {
     for (const c of text) {
+        if (typed && (c < " " || c === "\x7f")) {
+            continue;
+        }
         if (c === "\n") {
             line_feed(screen);
         } else if (c === "\r") {
@@ -264,8 +268,11 @@ function element(document, tag, class_name, parent) {
 
 // Puts a live screen on `host`, an element of the page, and runs the
 // program on it; a finished run shows its exit status and a button that
-// runs it again. Returns the session: `ended` resolves to the exit status
-// of the current run, `memory` is the current run's module memory.
+// runs it again. Returns the session, whose `ended` resolves to the exit
+// status of the current run. For tools and tests, the element made here
+// (class "zembrisk") carries the current run's module memory as
+// `zembrisk_memory`, and the cursor's row and column (from 0) as data-row
+// and data-column.
 export function mount(host) {
     const document = host.ownerDocument;
     add_style(document);
@@ -296,7 +303,7 @@ export function mount(host) {
     again.textContent = "Run again";
     status_line.hidden = true;
 
-    const session = { ended: null, memory: null };
+    const session = { ended: null };
     let screen = new_screen();
     let queue = null;
     let line = "";
@@ -330,16 +337,26 @@ export function mount(host) {
         redraw();
     };
     // A line as a terminal's line discipline takes it: echoed as typed,
-    // edited with Backspace, handed to the program at Enter.
+    // edited with Backspace, handed to the program at Enter. (No regular
+    // expression looks at typed text: the engine would keep the last one
+    // it matched, a pasted megabyte with it.)
     const type = (t) => {
-        const parts = t.split(/\r\n|\r|\n/);
-        parts.forEach((part, i) => {
-            if (i > 0) {
-                enter();
+        let from = 0;
+        while (from <= t.length) {
+            let to = from;
+            while (to < t.length && t[to] !== "\n" && t[to] !== "\r") {
+                to += 1;
             }
+            const part = t.slice(from, to);
             line += part;
-            echo(part.replace(/[\x00-\x1f\x7f]/g, ""));
-        });
+            show(screen, part, true);
+            redraw();
+            if (to === t.length) {
+                break;
+            }
+            enter();
+            from = t.startsWith("\r\n", to) ? to + 2 : to + 1;
+        }
     };
     const enter = () => {
         queue?.push(new TextEncoder().encode(line + "\n"));
@@ -419,6 +436,9 @@ export function mount(host) {
             clear_screen(screen);
             redraw();
         };
+        queue.started = (memory) => {
+            frame.zembrisk_memory = memory;
+        };
         queue.write = (_, bytes) => {
             const t = String.fromCharCode(...bytes);
             unsaid += t;
@@ -428,7 +448,7 @@ export function mount(host) {
             (status) => finish(`Zembrisk ended with exit status ${status}.`, status),
             (error) => finish(`Zembrisk could not run: ${error.message}`, -1),
         );
-        session.memory = () => queue.memory;
+        frame.zembrisk_memory = null;
         keys.focus({ preventScroll: true });
     };
     const finish = (words, status) => {
