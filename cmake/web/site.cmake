@@ -64,7 +64,7 @@ endfunction()
 
 # The page and its policy: no request but the page's own files, no cookies
 # or storage reached by anything, no framing tricks through <base>.
-function(write_page path script sources)
+function(write_page path script sources preload)
   script_hash("${script}" hash)
   set(policy "default-src 'none'; script-src ${sources} ${hash} 'wasm-unsafe-eval'; ")
   string(APPEND policy "img-src data:; base-uri 'none'; form-action 'none'")
@@ -73,6 +73,7 @@ function(write_page path script sources)
   endif()
   file(READ ${PAGE_SOURCES}/index.html.in page)
   string(REPLACE "@ZEMBRISK_POLICY@" "${policy}" page "${page}")
+  string(REPLACE "@ZEMBRISK_PRELOAD@" "${preload}" page "${page}")
   string(REPLACE "@ZEMBRISK_VERSION@" "${VERSION}" page "${page}")
   string(REPLACE "@ZEMBRISK_SCRIPT@" "${script}" page "${page}")
   file(WRITE ${path} "${page}")
@@ -84,11 +85,16 @@ string(REPLACE "@ZEMBRISK_MODULE_FILE@" "zembrisk.wasm?v=${module_token}" site_s
 file(WRITE ${SITE}/zembrisk.js "${site_script}")
 cache_token(${SITE}/zembrisk.js script_token)
 set(mounting "mount(document.getElementById(\"zembrisk\"));\n")
+# The module is asked for at once, beside the script, not after it.
+set(preload "<link rel=\"modulepreload\" href=\"zembrisk.js?v=${script_token}\">\n")
+string(APPEND preload
+  "<link rel=\"preload\" href=\"zembrisk.wasm?v=${module_token}\" as=\"fetch\" crossorigin>\n")
 write_page(${SITE}/index.html
-  "\nimport { mount } from \"./zembrisk.js?v=${script_token}\";\n${mounting}" "'self'")
+  "\nimport { mount } from \"./zembrisk.js?v=${script_token}\";\n${mounting}" "'self'"
+  "${preload}")
 configure_file(${LICENSE} ${SITE}/LICENSE.txt COPYONLY)
 
 file(READ ${MODULE} module_hex HEX)
 base64_of_hex(${module_hex} module_base64)
 string(REPLACE "@ZEMBRISK_MODULE_BASE64@" "${module_base64}" one_file_script "${site_script}")
-write_page(${ONE_FILE} "\n${one_file_script}${mounting}" "")
+write_page(${ONE_FILE} "\n${one_file_script}${mounting}" "" "")
