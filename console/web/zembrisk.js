@@ -452,11 +452,10 @@ export function mount(host) {
         keys.focus({ preventScroll: true });
     };
     const finish = (words, status) => {
-        say();
         queue = null;
         status_text.textContent = `${words} `;
         status_line.hidden = false;
-        unsaid = words;
+        unsaid += `\n${words}`;
         say();
         again.focus({ preventScroll: true });
         return status;

@@ -143,14 +143,15 @@ def page_rows(driver):
 
 def page_press(driver, keys):
     for key in keys:
-        if isinstance(key, tuple):
+        if isinstance(key, tuple) and key[0] == "paste":
             driver.execute_script("""
                 const data = new DataTransfer();
                 data.setData('text/plain', arguments[0]);
                 document.activeElement.dispatchEvent(new ClipboardEvent('paste',
                     { clipboardData: data, bubbles: true, cancelable: true }));""", key[1])
-        elif key == "Ctrl-D":
-            ActionChains(driver).key_down(Keys.CONTROL).send_keys("d").key_up(
+        elif key in ("Ctrl-D", ("ctrl", "z")):
+            letter = "d" if key == "Ctrl-D" else "z"
+            ActionChains(driver).key_down(Keys.CONTROL).send_keys(letter).key_up(
                 Keys.CONTROL).perform()
         else:
             word = {"Enter": Keys.ENTER, "Backspace": Keys.BACKSPACE}.get(key, key)
@@ -216,6 +217,27 @@ def loading(site, one_file):
             return [s.color, s.backgroundColor];""")
         check(styled == ["rgb(170, 170, 170)", "rgb(0, 0, 0)"],
               "served: the screen is not light grey on black: %r" % styled)
+        said = "return document.querySelector('[aria-live]').textContent;"
+        check("Enter File Size in Bytes:" in driver.execute_script(said),
+              "served: the first prompt was not announced")
+        page_press(driver, ["900", "Enter"])
+        check(wait_until(lambda: driver.execute_script(said).endswith(
+            "Enter Approximate CPS:")), "served: the second prompt was not announced")
+        page_press(driver, ["12", "Enter"])
+        status = "return document.querySelector('.zembrisk-status').hidden ? '' :" \
+            " document.querySelector('.zembrisk-status').textContent;"
+        check("exit status 0" in wait_until(lambda: driver.execute_script(status)),
+              "served: no exit status after the run")
+        check("1.250000 minutes" in " ".join(page_rows(driver)[0]) and
+              "1.250000 minutes" in driver.execute_script(said),
+              "served: the result was not shown and announced")
+        driver.switch_to.active_element.send_keys(Keys.ENTER)
+        check(wait_until(lambda: SIZE_PROMPT in page_rows(driver)[0][PROMPT_ROW] and
+                         "1.250000" not in " ".join(page_rows(driver)[0])),
+              "served: the button does not run the program again")
+        page_press(driver, [("ctrl", "z")])
+        check(wait_until(lambda: "Domain" in " ".join(page_rows(driver)[0])),
+              "served: Ctrl-Z on an empty line does not end the input")
         errors = browser_errors(driver)
         # The one error expected: the refused request.
         check(errors and all("Content Security Policy" in e and other.url in e for e in errors),
