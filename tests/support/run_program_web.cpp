@@ -6,7 +6,6 @@
 // request of the table runs in one browser session, ahead of the tests.
 
 #include <cstdlib>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,10 +14,9 @@
 
 #include "tests/support/files.h"
 #include "tests/support/run_program.h"
+#include "tests/support/runs_ahead.h"
 
 namespace {
-
-std::map<std::string, run_result> outcomes_ahead;
 
 std::string hex_of(const std::string& bytes) {
     static constexpr char digits[] = "0123456789abcdef";
@@ -72,30 +70,21 @@ std::vector<run_result> run_all(const std::vector<run_request>& requests) {
     return results;
 }
 
+// The runner gives the program nothing but the input.
+std::string input_key(const run_request& request) {
+    return whole_text(request.input);
+}
+
+auto batch = make_runs_ahead<std::string>(run_all, input_key);
+
 } // namespace
 
 void run_programs_ahead(const std::vector<run_request>& requests) {
-    if (GTEST_FLAG_GET(list_tests)) {
-        return;
-    }
-    std::vector<run_request> runnable;
-    for (const run_request& r : requests) {
-        if (cannot_run_here(r) == nullptr) {
-            runnable.push_back(r);
-        }
-    }
-    const std::vector<run_result> results = run_all(runnable);
-    for (std::size_t i = 0; i < runnable.size(); ++i) {
-        outcomes_ahead[whole_text(runnable[i].input)] = results[i];
-    }
+    batch.run(requests);
 }
 
 run_result run_program(const run_request& request) {
-    const auto found = outcomes_ahead.find(whole_text(request.input));
-    if (found != outcomes_ahead.end()) {
-        return found->second;
-    }
-    return run_all({request}).front();
+    return batch.outcome(request);
 }
 
 const char* cannot_run_here(const run_request& request) {
