@@ -4,7 +4,7 @@
   web_vs_linux.py LINUX_PROGRAM SITE [--count N] [--seed S]
       Generates N pairs of replies with the DOS comparison's generator
       (edge cases of both formats and of the estimate, then random ones),
-      adds replies of thousands of digits, and runs each through the Linux
+      adds the 59-hour edge and replies of thousands of digits, and runs each through the Linux
       program and, in headless Chromium, through the page's run(): with
       the whole input at once and a line at a time. Standard output,
       standard error and exit status must be the same.
@@ -26,13 +26,21 @@ import browser  # noqa: E402
 import dos_vs_linux  # noqa: E402
 
 
-def long_replies(rng):
-    """Replies of thousands of digits: exact ties at the edges of the
-    extended range, long fractions, long runs of zeros."""
+def extra_replies(rng):
+    """What the DOS comparison's edge cases leave out: the 59-hour edge of
+    the units (212,400 seconds), and replies of thousands of digits: exact
+    ties at the edges of the extended range, long fractions, long runs of
+    zeros."""
+    replies = []
+    for seconds in ["212399", "212399.99", "212400", "212400.01", "212401", "3539.99",
+                    "3540.01", "59.99999", "60.00001"]:
+        for cps, scale in [("1", 1), ("60", 60), ("0.5", 0.5)]:
+            size = repr(float(seconds) * scale)
+            replies.append("%s %s\n" % (size, cps))
     corpus = os.path.join(HERE, "..", "..", "fuzz", "corpus", "fuzz_reply")
     with open(os.path.join(corpus, "longest_midpoint")) as f:
         tie = f.read().strip()
-    replies = [tie + " 1\n", "1 " + tie + "\n", tie + "1 1\n", tie[:-1] + " 1\n"]
+    replies += [tie + " 1\n", "1 " + tie + "\n", tie + "1 1\n", tie[:-1] + " 1\n"]
     for _ in range(40):
         digits = "".join(rng.choice("0123456789") for _ in range(rng.randrange(1000, 6000)))
         point = rng.randrange(len(digits))
@@ -53,7 +61,7 @@ def main():
     args = parser.parse_args()
     rng = random.Random(args.seed)
     replies = dos_vs_linux.edge_replies()
-    replies += long_replies(rng)
+    replies += extra_replies(rng)
     while len(replies) < args.count:
         replies.append("%s %s\r\n" % (dos_vs_linux.random_number(rng),
                                       dos_vs_linux.random_number(rng)))
