@@ -18,7 +18,7 @@ alignas(8) unsigned char resume_area[4096];
 extern "C" {
 
 // clang's name for a `main` with no parameters on wasm.
-int __main_void();
+int __main_void(); // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
 [[clang::export_name("start")]] void start() {
     exit_process(__main_void());

@@ -5,6 +5,10 @@
 // those are not given to the program: it would ignore them anyway. Every
 // request of the table runs in one browser session, ahead of the tests.
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -40,6 +44,27 @@ std::string bytes_of(const std::string& hex) {
     return bytes;
 }
 
+// Runs `words` as a command and waits for it; true when it ended with
+// status 0.
+bool run_to_end(const std::vector<std::string>& words) {
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (const std::string& w : words) {
+        argv.push_back(const_cast<char*>(w.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return false;
+    }
+    int status = 0;
+    pid_t ended = 0;
+    do {
+        ended = ::waitpid(child, &status, 0);
+    } while (ended < 0 && errno == EINTR);
+    return ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 std::vector<run_result> run_all(const std::vector<run_request>& requests) {
     std::vector<run_result> results(requests.size());
     if (requests.empty()) {
@@ -52,16 +77,20 @@ std::vector<run_result> run_all(const std::vector<run_request>& requests) {
     }
     write_file(work.path / "cases", cases);
     const std::vector<std::string>& c = requests[0].command;
-    const std::string command = "/usr/bin/python3 '" + c[0] + "' cases '" + c[1] + "' " + c[2] +
-                                " '" + (work.path / "cases").string() + "' '" +
-                                (work.path / "results").string() + "'";
-    const int code = std::system(command.c_str());
+    const std::vector<std::string> words = {"/usr/bin/python3",
+                                            c[0],
+                                            "cases",
+                                            c[1],
+                                            c[2],
+                                            (work.path / "cases").string(),
+                                            (work.path / "results").string()};
+    const bool ran = run_to_end(words);
     std::istringstream lines(read_file(work.path / "results"));
     for (run_result& result : results) {
         std::string output;
         std::string error;
-        if (code != 0 || !(lines >> result.status >> output >> error)) {
-            result.failure = "the browser runner failed: " + command;
+        if (!ran || !(lines >> result.status >> output >> error)) {
+            result.failure = "the browser runner failed: " + c[0];
             continue;
         }
         result.output = bytes_of(output);
