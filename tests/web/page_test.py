@@ -81,6 +81,9 @@ DIALOGUES = {
     "backspace_across_a_wrapped_row": [["9" * 60], ["Backspace"] * 8, ["00", "Enter"],
                                        ["1e6", "Backspace", "3", "Enter"]],
     "pasted_line": [[("paste", "900 12")], ["Enter"]],
+    # Both replies come in one burst, the second typed ahead of its prompt:
+    # it is echoed before the program has written that prompt.
+    "second_reply_typed_ahead": [[("paste", "900\n12\n")]],
     "end_of_input_at_the_first_prompt": [["Ctrl-D"]],
     "end_of_input_after_the_first_reply": [["625", "Enter"], ["Ctrl-D"]],
 }
@@ -231,10 +234,13 @@ def loading(site, one_file):
         check("1.250000 minutes" in " ".join(page_rows(driver)[0]) and
               "1.250000 minutes" in driver.execute_script(said),
               "served: the result was not shown and announced")
+        # Once loaded, the page needs its server no more.
+        server.shutdown()
+        server.server_close()
         driver.switch_to.active_element.send_keys(Keys.ENTER)
         check(wait_until(lambda: SIZE_PROMPT in page_rows(driver)[0][PROMPT_ROW] and
                          "1.250000" not in " ".join(page_rows(driver)[0])),
-              "served: the button does not run the program again")
+              "served: the button does not run the program again, offline")
         page_press(driver, [("ctrl", "z")])
         check(wait_until(lambda: "Domain" in " ".join(page_rows(driver)[0])),
               "served: Ctrl-Z on an empty line does not end the input")
@@ -335,10 +341,11 @@ def screenshots(site, folder):
     with browser.serve(site) as server, browser.chromium(800, 600) as driver:
         check(open_page(driver, server.url + "index.html"), "no first prompt")
         page_press(driver, ["900", "Enter"])
-        wait_until(lambda: "Enter Approximate CPS:" in page_rows(driver)[0][12])
+        check(wait_until(lambda: "Enter Approximate CPS:" in page_rows(driver)[0][11]),
+              "no second prompt")
         shots = [("mid_dialogue", driver.get_screenshot_as_png())]
         page_press(driver, ["12", "Enter"])
-        wait_until(lambda: "1.250000 minutes" in page_rows(driver)[0][14])
+        check(wait_until(lambda: "1.250000 minutes" in page_rows(driver)[0][13]), "no result")
         shots.append(("after_the_result", driver.get_screenshot_as_png()))
         for name, png in shots:
             with open(os.path.join(folder, name + ".png"), "wb") as f:
