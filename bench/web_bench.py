@@ -55,7 +55,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("site")
-    parser.add_argument("--loads", type=int, default=21)
+    parser.add_argument("--loads", type=int, default=31)
     parser.add_argument("--runs", type=int, default=51)
     args = parser.parse_args()
 
