@@ -6,8 +6,9 @@ Run with Debian's /usr/bin/python3, for which python3-selenium is installed.
 
   browser.py cases SITE MODE CASES RESULTS
       Runs the program once per line of CASES (the input in hex) through
-      run(), MODE "whole" (the input there at once) or "lines" (a line at
-      a time, each after the program has read all before it), and writes
+      run(), MODE "whole" (the input there at once), "lines" (a line at a
+      time, each after the program has read all before it) or "bytes" (a
+      byte at a time, so that reads wait in the middle of a number), and writes
       one line per case to RESULTS: the status, then standard output and
       standard error in hex (a "-" for an empty text).
 """
@@ -93,7 +94,10 @@ try {
     for (const input of inputs) {
         const all = bytes(input);
         let source = all;
-        if (mode === "lines") {
+        if (mode === "bytes") {
+            let at = 0;
+            source = () => Promise.resolve(all.subarray(at, ++at));
+        } else if (mode === "lines") {
             const lines = [];
             let start = 0;
             for (let i = 0; i < all.length; ++i) {
@@ -136,7 +140,7 @@ def run_cases(driver, site_url, inputs, mode):
 
 
 def main(argv):
-    if len(argv) != 6 or argv[1] != "cases" or argv[3] not in ("whole", "lines"):
+    if len(argv) != 6 or argv[1] != "cases" or argv[3] not in ("whole", "lines", "bytes"):
         sys.stderr.write(__doc__)
         return 2
     site, mode, cases, out = argv[2], argv[3], argv[4], argv[5]
