@@ -1,9 +1,10 @@
 // Whole runs in the web page, in headless Chromium: the command is the
 // browser runner (tests/web/browser.py), the site folder, and how the input
 // arrives ("whole"; "lines": a line at a time, each once the program has
-// read all before it and waits; "bytes": a byte at a time). A page has no command line, so words
-// after those are not given to the program: it would ignore them anyway. Every request of the table
-// runs in one browser session, ahead of the tests.
+// read all before it and waits; "bytes": a byte at a time). A page has no
+// command line, so words after those are not given to the program: it would
+// ignore them anyway. Every request of the table runs in one browser
+// session, ahead of the tests.
 
 #include <spawn.h>
 #include <sys/wait.h>
