@@ -82,6 +82,8 @@ DIALOGUES = {
     # row, and eight Backspaces go back across it.
     "backspace_across_a_wrapped_row": [["9" * 60], ["Backspace"] * 8, ["00", "Enter"],
                                        ["1e6", "Backspace", "3", "Enter"]],
+    # A reply of 1,300 digits wraps over 17 rows and scrolls the banner away.
+    "long_reply_scrolls_the_screen": [["1" * 1300, "Enter"], ["7", "Enter"]],
     "pasted_line": [[("paste", "900 12")], ["Enter"]],
     # Both replies come in one burst, the second typed ahead of its prompt:
     # it is echoed before the program has written that prompt.
