@@ -5,8 +5,8 @@
       program on an 80x25 tmux terminal: the rows and the cursor must agree.
   page_test.py loading SITE ONE_FILE_PAGE
       The site from a server that sends the module as
-      application/octet-stream, the one-file page from file://, a request
-      to another address refused, nothing stored.
+      application/octet-stream, at most 24 KiB gzipped, the one-file page
+      from file://, a request to another address refused, nothing stored.
   page_test.py memory SITE
       A pasted reply of ten million digits: the module's memory does not
       grow and the script's heap returns near where it began.
@@ -20,6 +20,7 @@
 Run with Debian's /usr/bin/python3 (python3-selenium).
 """
 
+import gzip
 import os
 import re
 import shutil
@@ -209,6 +210,11 @@ def loading(site, one_file):
               "served: the page asked for %r" % served)
         check(all("?v=" in p for p in server.requests if p.split("?")[0] != "/index.html"),
               "served: a file asked for without its version: %r" % server.requests)
+        weight = 0
+        for path in set(served):
+            with open(os.path.join(site, path.lstrip("/")), "rb") as f:
+                weight += len(gzip.compress(f.read(), 9))
+        check(weight <= 24 * 1024, "served: the page weighs %d bytes gzipped" % weight)
         refused = driver.execute_async_script("""
             const done = arguments[1];
             fetch(arguments[0]).then(() => done('fetched'), (e) => done('refused'));""",
