@@ -134,7 +134,7 @@ class tmux_terminal:
                 self.tmux("send-keys", "-t", self.name, "-l", key)
 
     def screen(self):
-        return settled(lambda: (self.rows(), self.cursor()))
+        return settled(lambda: (self.rows(), self.cursor()), quiet=0.5)
 
     def close(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
@@ -188,8 +188,13 @@ def keystrokes(site, linux_program):
                     terminal.press(step)
                     expected = terminal.screen()
                     page_press(driver, step)
-                    got = settled(lambda: page_rows(driver))
-                    got = (got[0], tuple(got[1]))
+                    def page_screen():
+                        rows, cursor = page_rows(driver)
+                        return rows, tuple(cursor)
+                    # The terminal's screen is known by now: the page has
+                    # ten seconds to show the same.
+                    wait_until(lambda: page_screen() == expected)
+                    got = page_screen()
                     if not check(got == expected, "%s, step %d: the page's screen differs "
                                  "from the terminal's" % (name, i + 1)):
                         for row, (want, have) in enumerate(zip(expected[0], got[0])):
