@@ -32,3 +32,5 @@ add_custom_command(OUTPUT ${zip}
   COMMENT "Packing the FreeDOS package zembrisk.zip"
   VERBATIM)
 add_custom_target(freedos_package ALL DEPENDS ${zip})
+# Through the target that writes it, so that one rule alone makes it.
+add_dependencies(freedos_package zembrisk_com)
