@@ -16,8 +16,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # from which the build works out the deepest stack. 4-byte stack alignment
 # is all a 386 needs, and spares every frame its realignment. -Os for every
 # build type: only the size build fits the segment (see size_build.cmake).
+# -mno-80387: a 386 without a 387 (or a 486SX) has no coprocessor, so the
+# compiler may emit none of its instructions.
 set(CMAKE_CXX_FLAGS_INIT
-    "-Os -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables \
+    "-Os -m16 -march=i386 -mno-80387 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables \
 -fno-pie -fno-stack-protector -mpreferred-stack-boundary=2 -ffunction-sections -fdata-sections \
 -fcallgraph-info=su")
 set(CMAKE_USER_MAKE_RULES_OVERRIDE_CXX ${CMAKE_CURRENT_LIST_DIR}/../dos/size_build.cmake)
