@@ -90,9 +90,12 @@ class Graph:
             key = (unit, name)
             self.frames[key] = frame
             self.calls[key] = []
-            # A function not of the unit alone (of internal linkage) is
-            # titled with its source file in front when it is weak, as an
-            # inline function is; symbols and relocations name it without.
+            # The compiler puts the source file in front of a title that
+            # may not single a function out: one of internal linkage, or a
+            # weak one (as an inline function is, which many objects may
+            # define); symbols and relocations name it without. Every
+            # definition not of internal linkage is a copy the link may
+            # keep.
             symbol = name.rsplit(":", 1)[-1]
             if ":" in name:
                 self.local_names[(unit, symbol)] = key
@@ -131,9 +134,10 @@ class Graph:
                 if mnemonic != "int":
                     continue
                 pushed = 0
-                while at > 0 and body[at - 1][1].startswith("push"):
-                    at -= 1
-                    pushed += pushed_bytes(*body[at])
+                before = at
+                while before > 0 and body[before - 1][1].startswith("push"):
+                    before -= 1
+                    pushed += pushed_bytes(*body[before])
                 keys = [k for k in self.resolve(unit, name) if k[0] == unit]
                 if not keys:
                     fail("%s makes a software interrupt in %s, which reports no frame"
