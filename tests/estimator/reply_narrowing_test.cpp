@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "estimator/reply_narrowing.h"
-#include "fpu/decimal_number.h"
+#include "fpu/decimal_reader.h"
 #include "fpu/fpu_status.h"
+#include "tests/support/decimal_reading.h"
 #include "tests/support/decimal_text.h"
 #include "tests/support/fpu_fixture.h"
 #include "tests/support/table_case.h"
@@ -35,8 +36,7 @@ class reply_narrowing_test : public fpu_table_test<single_case> {};
 
 TEST_P(reply_narrowing_test, follows_the_narrowing_rules) {
     const single_case& c = GetParam();
-    const auto number = scanned(c.text);
-    const float f = reply_to_single(*number);
+    const float f = reply_to_single(decimal_value(*read_decimal(c.text)).value());
     EXPECT_EQ(std::bit_cast<std::uint32_t>(f), c.bits) << std::hex << c.name;
     EXPECT_EQ(fpu_flags(), c.flags) << c.name;
 }
