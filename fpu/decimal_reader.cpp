@@ -51,13 +51,20 @@ struct skipped_run {
     bool nonzero;
 };
 
-// Eight bytes at a time, four words per step so that the checks of
-// neighbouring words overlap; the byte loop takes over at the first word
-// that is not all digits.
-skipped_run skip_digits(const char* begin, const char* end) {
+// Eight bytes at a time. Until a non-zero digit turns up, four words per
+// step, so that the checks of neighbouring words overlap, each also looked
+// at for one. From then on only where the run ends matters: a line of
+// sixteen words per step with one test at its end, so that the words are
+// worked on side by side (in vector registers where the compiler finds
+// them). The word and the byte loops take over at the first step that
+// meets a byte that is not a digit.
+constexpr int words_per_line = 16;
+constexpr std::ptrdiff_t line_bytes = words_per_line * 8;
+
+skipped_run skip_digits(const char* begin, const char* end, bool nonzero_before) {
     const char* p = begin;
-    std::uint64_t differs = 0;
-    while (end - p >= 32) {
+    std::uint64_t differs = nonzero_before ? 1 : 0;
+    while (differs == 0 && end - p >= 32) {
         const std::uint64_t w0 = load_word(p);
         const std::uint64_t w1 = load_word(p + 8);
         const std::uint64_t w2 = load_word(p + 16);
@@ -66,9 +73,20 @@ skipped_run skip_digits(const char* begin, const char* end) {
              non_digit_bytes(w3)) != 0) {
             break;
         }
-        differs |= (w0 ^ all_zero_digits) | (w1 ^ all_zero_digits) | (w2 ^ all_zero_digits) |
-                   (w3 ^ all_zero_digits);
+        differs = (w0 ^ all_zero_digits) | (w1 ^ all_zero_digits) | (w2 ^ all_zero_digits) |
+                  (w3 ^ all_zero_digits);
         p += 32;
+    }
+    while (differs != 0 && end - p >= line_bytes) {
+        std::uint64_t outside = 0;
+        for (int i = 0; i < words_per_line; ++i) {
+            const std::uint64_t w = load_word(p + 8 * i);
+            outside |= (w - all_zero_digits) | (w + add_to_overflow_nine);
+        }
+        if ((outside & high_bits) != 0) {
+            break;
+        }
+        p += line_bytes;
     }
     while (end - p >= 8) {
         const std::uint64_t w = load_word(p);
@@ -120,7 +138,7 @@ const char* take_integer_digits(decimal_reader& reader, const char* begin, const
     p = keep_digits(reader, p, end);
     reader.point = saturating_move(reader.point, p - kept_from);
     if (reader.digit_count == decimal_kept_digits) {
-        const skipped_run run = skip_digits(p, end);
+        const skipped_run run = skip_digits(p, end, reader.dropped_nonzero);
         reader.point = saturating_move(reader.point, clamp_count(run.stop - p));
         reader.dropped_nonzero = reader.dropped_nonzero || run.nonzero;
         p = run.stop;
@@ -139,7 +157,7 @@ const char* take_fraction_digits(decimal_reader& reader, const char* begin, cons
     }
     p = keep_digits(reader, p, end);
     if (reader.digit_count == decimal_kept_digits) {
-        const skipped_run run = skip_digits(p, end);
+        const skipped_run run = skip_digits(p, end, reader.dropped_nonzero);
         reader.dropped_nonzero = reader.dropped_nonzero || run.nonzero;
         p = run.stop;
     }
@@ -158,7 +176,7 @@ const char* take_exponent_digits(decimal_reader& reader, const char* begin, cons
             }
         }
         if (value >= decimal_exponent_limit) {
-            p = skip_digits(p, end).stop;
+            p = skip_digits(p, end, true).stop;
             break;
         }
         value = value * 10 + (*p - '0');
