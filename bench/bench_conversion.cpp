@@ -15,7 +15,7 @@
 namespace {
 
 // What the reply scanner does with a number that sits whole in its buffer.
-float convert(decimal_reader& reader, std::string_view text) {
+single convert(decimal_reader& reader, std::string_view text) {
     feed_decimal(reader, text);
     return reply_to_single(decimal_value(reader).value_or(extended_zero(false)));
 }

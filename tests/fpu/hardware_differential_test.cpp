@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfenv>
 #include <cstdint>
 #include <iterator>
@@ -9,6 +8,7 @@
 #include "fpu/fpu_status.h"
 #include "operand_generator.h"
 #include "tests/support/fpu_fixture.h"
+#include "tests/support/host_single.h"
 #include "x87_reference.h"
 
 #ifdef ZEMBRISK_HAVE_X87_REFERENCE
@@ -16,10 +16,6 @@
 namespace {
 
 constexpr int sample_count = 1'000'000;
-
-std::uint32_t single_bits(float f) {
-    return std::bit_cast<std::uint32_t>(f);
-}
 
 // Where both operands are NaNs of equal significand the coprocessor's pick
 // depends on register order, which C does not fix: only NaN-ness counts then.
@@ -91,20 +87,20 @@ constexpr extended narrowing_edges[] = {
     make_extended(false, extended_bias - 150, 0x8000000000000001u),
 };
 
-void check_narrowing(int rounding, float (*ours_narrow)(extended)) {
+void check_narrowing(int rounding, single (*ours_narrow)(extended)) {
     operand_generator gen;
     const int saved = std::fegetround();
     constexpr int edge_count = static_cast<int>(std::size(narrowing_edges));
     for (int i = 0; i < sample_count; ++i) {
         const extended a = i < edge_count ? narrowing_edges[i] : near_single_range(gen);
         fpu_clear_flags();
-        const float ours = ours_narrow(a);
+        const single ours = ours_narrow(a);
         std::fesetround(rounding);
         x87_clear_flags();
-        const float host = x87_narrow(to_host(a));
+        const single host = single_of(x87_narrow(to_host(a)));
         const unsigned host_flags = x87_flags();
         std::fesetround(saved);
-        ASSERT_EQ(single_bits(ours), single_bits(host))
+        ASSERT_EQ(ours.bits, host.bits)
             << std::hex << "a=" << a.sign_exponent << ':' << a.significand;
         ASSERT_EQ(fpu_flags(), host_flags)
             << std::hex << "a=" << a.sign_exponent << ':' << a.significand;
@@ -127,11 +123,10 @@ TEST_F(hardware_differential_test, widening_matches_the_coprocessor) {
             bits &= (i % 8 == 0) ? 0x807fffffu : 0xffffffffu;
             bits |= (i % 16 == 0) ? 0x7f800000u : 0u;
         }
-        const auto f = std::bit_cast<float>(bits);
         fpu_clear_flags();
-        const extended ours = widen_single(f);
+        const extended ours = widen_single(single{bits});
         x87_clear_flags();
-        const extended host = from_host(x87_widen(f));
+        const extended host = from_host(x87_widen(host_float(single{bits})));
         ASSERT_EQ(ours, host) << std::hex << bits;
         ASSERT_EQ(fpu_flags(), x87_flags()) << std::hex << bits;
     }
