@@ -44,20 +44,20 @@ std::int64_t clamp_count(std::ptrdiff_t count) {
     return count > decimal_point_limit ? decimal_point_limit : std::int64_t{count};
 }
 
-// A run of digits beyond what needs keeping: they only count, and at most
-// one fact about them matters, whether any is not '0'.
+// A run of digits beyond what needs keeping: at most one fact about them
+// matters, whether any is not '0' (or one before them was).
 struct skipped_run {
     const char* stop;
     bool nonzero;
 };
 
 // Eight bytes at a time. Until a non-zero digit turns up, four words per
-// step, so that the checks of neighbouring words overlap, each also looked
-// at for one. From then on only where the run ends matters: a line of
-// sixteen words per step with one test at its end, so that the words are
-// worked on side by side (in vector registers where the compiler finds
-// them). The word and the byte loops take over at the first step that
-// meets a byte that is not a digit.
+// step, each checked for digits and for zeros, so that the checks of
+// neighbouring words overlap. From then on only where the run ends
+// matters: a line of sixteen words per step with one test at its end, so
+// that the words are worked on side by side (in vector registers where the
+// compiler finds them). The word and the byte loops take over at the first
+// step that meets a byte that is not a digit.
 constexpr int words_per_line = 16;
 constexpr std::ptrdiff_t line_bytes = words_per_line * 8;
 
@@ -128,6 +128,14 @@ const char* keep_digits(decimal_reader& reader, const char* begin, const char* e
     return p;
 }
 
+// Digits past the kept ones: only whether one of them is not zero is
+// noted. Returns where the run ends.
+const char* drop_digits(decimal_reader& reader, const char* begin, const char* end) {
+    const skipped_run run = skip_digits(begin, end, reader.dropped_nonzero);
+    reader.dropped_nonzero = run.nonzero;
+    return run.stop;
+}
+
 const char* take_integer_digits(decimal_reader& reader, const char* begin, const char* end) {
     const char* p = begin;
     if (reader.digit_count == 0) {
@@ -138,10 +146,9 @@ const char* take_integer_digits(decimal_reader& reader, const char* begin, const
     p = keep_digits(reader, p, end);
     reader.point = saturating_move(reader.point, p - kept_from);
     if (reader.digit_count == decimal_kept_digits) {
-        const skipped_run run = skip_digits(p, end, reader.dropped_nonzero);
-        reader.point = saturating_move(reader.point, clamp_count(run.stop - p));
-        reader.dropped_nonzero = reader.dropped_nonzero || run.nonzero;
-        p = run.stop;
+        const char* stop = drop_digits(reader, p, end);
+        reader.point = saturating_move(reader.point, clamp_count(stop - p));
+        p = stop;
     }
     reader.any_digit = reader.any_digit || p != begin;
     return p;
@@ -157,9 +164,7 @@ const char* take_fraction_digits(decimal_reader& reader, const char* begin, cons
     }
     p = keep_digits(reader, p, end);
     if (reader.digit_count == decimal_kept_digits) {
-        const skipped_run run = skip_digits(p, end, reader.dropped_nonzero);
-        reader.dropped_nonzero = reader.dropped_nonzero || run.nonzero;
-        p = run.stop;
+        p = drop_digits(reader, p, end);
     }
     reader.any_digit = reader.any_digit || p != begin;
     return p;
