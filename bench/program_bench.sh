@@ -155,11 +155,13 @@ echo "100 million digits from the file: zembrisk ${program_file} us, cat ${cat_f
 echo "100 million digits through a pipe: zembrisk ${program_piped} us, cat ${cat_piped} us" \
     "($(ratio "$program_piped" "$cat_piped") times; $(ratio "$program_piped" "$cat_file")" \
     "times cat reading the file)"
-if ((program_file > 2 * cat_file)); then
-    fail "zembrisk takes more than twice as long as cat over the long reply from the file"
+# At most 1.4 times cat's time: the reply is read in blocks as large as
+# cat's, and the scan must cost less than the reading.
+if ((program_file * 10 > cat_file * 14)); then
+    fail "zembrisk takes more than 1.4 times as long as cat over the long reply from the file"
 fi
-if ((program_piped > 2 * cat_piped)); then
-    fail "zembrisk takes more than twice as long as cat over the long reply through a pipe"
+if ((program_piped * 10 > cat_piped * 14)); then
+    fail "zembrisk takes more than 1.4 times as long as cat over the long reply through a pipe"
 fi
 
 peak_kib() {
