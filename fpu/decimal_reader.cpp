@@ -58,7 +58,7 @@ struct skipped_run {
 // that the words are worked on side by side (in vector registers where the
 // compiler finds them). The word and the byte loops take over at the first
 // step that meets a byte that is not a digit.
-constexpr int words_per_line = 16;
+constexpr std::ptrdiff_t words_per_line = 16;
 constexpr std::ptrdiff_t line_bytes = words_per_line * 8;
 
 skipped_run skip_digits(const char* begin, const char* end, bool nonzero_before) {
@@ -79,7 +79,7 @@ skipped_run skip_digits(const char* begin, const char* end, bool nonzero_before)
     }
     while (differs != 0 && end - p >= line_bytes) {
         std::uint64_t outside = 0;
-        for (int i = 0; i < words_per_line; ++i) {
+        for (std::ptrdiff_t i = 0; i < words_per_line; ++i) {
             const std::uint64_t w = load_word(p + 8 * i);
             outside |= (w - all_zero_digits) | (w + add_to_overflow_nine);
         }
