@@ -308,9 +308,9 @@ TEST_F(decimal_value_test, a_written_exponent_beyond_the_range_decides_alone) {
         {"-123e-" + beyond, extended_zero(true), 0},
         {std::string(5000, '7') + "e-" + beyond, extended_zero(false), 0},
         {"1e" + std::string(1000, '9'), infinity, 0},
-        {"2e4932", infinity, flag_overflow | flag_inexact},
-        {"-2e4932", minus_infinity, flag_overflow | flag_inexact},
-        {"1e4932", make_extended(false, 0x7ffe, 0xd72cb2a95c7ef6cdu), flag_inexact},
+        {"2e4932", infinity, overflowed},
+        {"-2e4932", minus_infinity, overflowed},
+        {"1e4932", make_extended(false, 0x7ffe, 0xd72cb2a95c7ef6cdu), inexact},
         // Digits that are all zero give zero whatever the exponent.
         {"0e99999", extended_zero(false), 0},
         {"-0.000e5000", extended_zero(true), 0},
@@ -324,10 +324,10 @@ TEST_F(decimal_value_test, a_written_exponent_beyond_the_range_decides_alone) {
         const std::optional<extended> got = decimal_value(*read_decimal(c.text));
         ASSERT_EQ(got.has_value(), c.value.has_value()) << c.text.substr(0, 40);
         if (got) {
-            EXPECT_EQ(got->sign_exponent, c.value->sign_exponent) << c.text.substr(0, 40);
-            EXPECT_EQ(got->significand, c.value->significand) << c.text.substr(0, 40);
+            EXPECT_TRUE(bits_and_flags_match(*got, *c.value, c.flags)) << c.text.substr(0, 40);
+        } else {
+            EXPECT_EQ(fpu_flags(), c.flags) << c.text.substr(0, 40);
         }
-        EXPECT_EQ(fpu_flags(), c.flags) << c.text.substr(0, 40);
     }
 }
 
