@@ -40,8 +40,11 @@ std::int64_t saturating_move(std::int64_t point, std::int64_t by) {
     return point < -decimal_point_limit - by ? -decimal_point_limit : point + by;
 }
 
+// A count of bytes as a move of the point, clamped to the limit.
 std::int64_t clamp_count(std::ptrdiff_t count) {
-    return count > decimal_point_limit ? decimal_point_limit : std::int64_t{count};
+    const auto wide = static_cast<std::uint64_t>(count);
+    return wide > std::uint64_t{decimal_point_limit} ? decimal_point_limit
+                                                     : static_cast<std::int64_t>(wide);
 }
 
 // A run of digits beyond what needs keeping: at most one fact about them
