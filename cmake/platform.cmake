@@ -10,3 +10,8 @@ if(DOS)
   enable_language(ASM)
   include(${CMAKE_CURRENT_LIST_DIR}/dos/com_program.cmake)
 endif()
+# The web page: WebAssembly with no operating system, the page's script
+# standing in for one (cmake/toolchains/wasm32-web.cmake).
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "wasm32")
+  set(ZEMBRISK_WEB ON)
+endif()
