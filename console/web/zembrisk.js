@@ -363,9 +363,13 @@ export function mount(host) {
         line = "";
         echo("\n");
     };
+    // One character goes, as the screen shows it: a character beyond the
+    // first 65,536 is two code units, and half of one would reach the
+    // program as a replacement character.
     const erase = () => {
         if (line !== "") {
-            line = line.slice(0, -1);
+            const last = line.codePointAt(line.length - 2);
+            line = line.slice(0, last > 0xffff ? -2 : -1);
             echo("\b \b");
         }
     };

@@ -7,6 +7,9 @@
       The site from a server that sends the module as
       application/octet-stream, at most 24 KiB gzipped, the one-file page
       from file://, a request to another address refused, nothing stored.
+  page_test.py editing SITE
+      Replies edited with characters beyond the first 65,536: Backspace
+      takes the whole character away, and the program gets the rest.
   page_test.py memory SITE
       A pasted reply of ten million digits: the module's memory does not
       grow and the script's heap returns near where it began.
@@ -274,6 +277,35 @@ def loading(site, one_file):
         check(errors == [], "file://: the console has errors: %r" % errors)
 
 
+# Each case: what is typed, as ("insert", text) put in by the page's text
+# field as a keyboard or an input method does, or keys; then the result.
+EDITS = [
+    ([("insert", "\U0001F600"), "Backspace", "900 12", "Enter"], "1.250000 minutes"),
+    ([("insert", "9\U0001F600\U0001F600"), "Backspace", "Backspace", "00 12", "Enter"],
+     "1.250000 minutes"),
+    ([("insert", "6\u00e9"), "Backspace", "25 1", "Enter"], "10.416667 minutes"),
+]
+
+
+def editing(site):
+    with browser.serve(site) as server, browser.chromium() as driver:
+        for keys, result in EDITS:
+            if not check(open_page(driver, server.url + "index.html"), "no first prompt"):
+                return
+            for key in keys:
+                if isinstance(key, tuple):
+                    driver.execute_script("""
+                        const keys = document.activeElement;
+                        keys.value = arguments[0];
+                        keys.dispatchEvent(new InputEvent('input',
+                            { inputType: 'insertText', data: arguments[0], bubbles: true }));
+                        """, key[1])
+                else:
+                    page_press(driver, [key])
+            shown = wait_until(lambda: result in " ".join(page_rows(driver)[0]))
+            check(shown, "%r: the result is not %r: %r" % (keys, result, page_rows(driver)[0]))
+
+
 def browser_errors(driver):
     return [e["message"] for e in driver.get_log("browser")
             if e["level"] == "SEVERE" and "favicon" not in e["message"]]
@@ -415,8 +447,8 @@ def zip_layout(zip_path, site, one_file):
 
 
 def main(argv):
-    checks = {"keystrokes": (keystrokes, 2), "loading": (loading, 2), "memory": (memory, 1),
-              "screenshots": (screenshots, 2), "embedding": (embedding, 2),
+    checks = {"keystrokes": (keystrokes, 2), "loading": (loading, 2), "editing": (editing, 1),
+              "memory": (memory, 1), "screenshots": (screenshots, 2), "embedding": (embedding, 2),
               "zip": (zip_layout, 3)}
     if len(argv) < 2 or argv[1] not in checks or len(argv) != 2 + checks[argv[1]][1]:
         sys.stderr.write(__doc__)
