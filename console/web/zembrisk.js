@@ -32,8 +32,14 @@ function load() {
               })
             : Promise.resolve(Uint8Array.from(atob(inlined_module), (c) => c.charCodeAt(0)));
         // Compiled from the bytes, not the response: a plain file server may
-        // not send the module as application/wasm.
-        compiled = bytes.then((b) => WebAssembly.compile(b));
+        // not send the module as application/wasm. A load that failed is
+        // forgotten, so that the next run asks for the module again.
+        compiled = bytes
+            .then((b) => WebAssembly.compile(b))
+            .catch((error) => {
+                compiled = null;
+                throw error;
+            });
     }
     return compiled;
 }

@@ -10,6 +10,8 @@
   page_test.py editing SITE
       Replies edited with characters beyond the first 65,536: Backspace
       takes the whole character away, and the program gets the rest.
+  page_test.py retry SITE
+      A module that could not be loaded is asked for again by Run again.
   page_test.py memory SITE
       A pasted reply of ten million digits: the module's memory does not
       grow and the script's heap returns near where it began.
@@ -306,6 +308,28 @@ def editing(site):
             check(shown, "%r: the result is not %r: %r" % (keys, result, page_rows(driver)[0]))
 
 
+def retry(site):
+    work = tempfile.mkdtemp(prefix="zembrisk_retry_")
+    try:
+        for name in os.listdir(site):
+            shutil.copy(os.path.join(site, name), work)
+        module = os.path.join(work, "zembrisk.wasm")
+        os.rename(module, module + ".away")
+        status = "return document.querySelector('.zembrisk-status').hidden ? '' :" \
+            " document.querySelector('.zembrisk-status').textContent;"
+        with browser.serve(work) as server, browser.chromium() as driver:
+            driver.get(server.url + "index.html")
+            check("could not run" in wait_until(lambda: driver.execute_script(status)),
+                  "a missing module is not reported")
+            os.rename(module + ".away", module)
+            driver.switch_to.active_element.send_keys(Keys.ENTER)
+            check(wait_until(lambda: SIZE_PROMPT in page_rows(driver)[0][PROMPT_ROW]),
+                  "Run again does not ask for the module again: %r"
+                  % driver.execute_script(status))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def browser_errors(driver):
     return [e["message"] for e in driver.get_log("browser")
             if e["level"] == "SEVERE" and "favicon" not in e["message"]]
@@ -448,8 +472,8 @@ def zip_layout(zip_path, site, one_file):
 
 def main(argv):
     checks = {"keystrokes": (keystrokes, 2), "loading": (loading, 2), "editing": (editing, 1),
-              "memory": (memory, 1), "screenshots": (screenshots, 2), "embedding": (embedding, 2),
-              "zip": (zip_layout, 3)}
+              "retry": (retry, 1), "memory": (memory, 1), "screenshots": (screenshots, 2),
+              "embedding": (embedding, 2), "zip": (zip_layout, 3)}
     if len(argv) < 2 or argv[1] not in checks or len(argv) != 2 + checks[argv[1]][1]:
         sys.stderr.write(__doc__)
         return 2
