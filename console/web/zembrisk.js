@@ -105,10 +105,10 @@ function as_bytes(input) {
     if (input instanceof ArrayBuffer) {
         return new Uint8Array(input);
     }
-    throw new TypeError("zembrisk: the input is a string, a Uint8Array or a function");
+    throw new TypeError("zembrisk: input is a string, a Uint8Array or an ArrayBuffer");
 }
 
-// Input that arrives in pieces: `pending` holds what has come and not been
+// Input that arrives in pieces: `pieces` holds what has come and not been
 // read, `ended` the end of the input once it has come.
 function input_queue() {
     const queue = { pieces: [], offset: 0, ended: false };
