@@ -32,8 +32,14 @@ function load() {
               })
             : Promise.resolve(Uint8Array.from(atob(inlined_module), (c) => c.charCodeAt(0)));
         // Compiled from the bytes, not the response: a plain file server may
-        // not send the module as application/wasm.
-        compiled = bytes.then((b) => WebAssembly.compile(b));
+        // not send the module as application/wasm. A load that failed is
+        // forgotten, so that the next run asks for the module again.
+        compiled = bytes
+            .then((b) => WebAssembly.compile(b))
+            .catch((error) => {
+                compiled = null;
+                throw error;
+            });
     }
     return compiled;
 }
@@ -99,10 +105,10 @@ function as_bytes(input) {
     if (input instanceof ArrayBuffer) {
         return new Uint8Array(input);
     }
-    throw new TypeError("zembrisk: the input is a string, a Uint8Array or a function");
+    throw new TypeError("zembrisk: input is a string, a Uint8Array or an ArrayBuffer");
 }
 
-// Input that arrives in pieces: `pending` holds what has come and not been
+// Input that arrives in pieces: `pieces` holds what has come and not been
 // read, `ended` the end of the input once it has come.
 function input_queue() {
     const queue = { pieces: [], offset: 0, ended: false };
@@ -206,10 +212,20 @@ function line_feed(screen) {
     }
 }
 
-// Typed text moves the cursor only by what it shows.
-function show(screen, text, typed = false) {
+// Typed text moves the cursor only by what it shows, and a tab in it to the
+// next stop of eight columns (never past the last), as a terminal does; for
+// Backspace, `tabs` (given for typed text only) keeps how far the line
+// discipline will take each tab back: to the stop before, uncapped.
+function show(screen, text, tabs = null) {
     for (const c of text) {
-        if (typed && (c < " " || c === "\x7f")) {
+        if (tabs !== null && c === "\t") {
+            tabs.push(8 - (screen.column % 8));
+            if (screen.column < columns - 1) {
+                screen.column = Math.min((screen.column | 7) + 1, columns - 1);
+            }
+            continue;
+        }
+        if (tabs !== null && (c < " " || c === "\x7f")) {
             continue;
         }
         if (c === "\n") {
@@ -307,6 +323,7 @@ export function mount(host) {
     let screen = new_screen();
     let queue = null;
     let line = "";
+    let tabs = [];
     let unsaid = "";
     let drawing = false;
 
@@ -349,7 +366,7 @@ export function mount(host) {
             }
             const part = t.slice(from, to);
             line += part;
-            show(screen, part, true);
+            show(screen, part, tabs);
             redraw();
             if (to === t.length) {
                 break;
@@ -361,11 +378,19 @@ export function mount(host) {
     const enter = () => {
         queue?.push(new TextEncoder().encode(line + "\n"));
         line = "";
+        tabs = [];
         echo("\n");
     };
+    // One character goes, as the screen shows it: a character beyond the
+    // first 65,536 is two code units, and half of one would reach the
+    // program as a replacement character.
     const erase = () => {
-        if (line !== "") {
+        if (line.endsWith("\t")) {
             line = line.slice(0, -1);
+            echo("\b".repeat(tabs.pop()));
+        } else if (line !== "") {
+            const last = line.codePointAt(line.length - 2);
+            line = line.slice(0, last > 0xffff ? -2 : -1);
             echo("\b \b");
         }
     };
@@ -377,6 +402,7 @@ export function mount(host) {
         } else {
             queue?.push(new TextEncoder().encode(line));
             line = "";
+            tabs = [];
         }
     };
 
@@ -426,6 +452,7 @@ export function mount(host) {
     const start = () => {
         status_line.hidden = true;
         line = "";
+        tabs = [];
         queue = input_queue();
         const wait = queue.wait;
         queue.wait = () => {

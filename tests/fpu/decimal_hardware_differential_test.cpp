@@ -15,8 +15,9 @@
 #include <random>
 #include <string>
 
-#include "fpu/decimal_number.h"
+#include "fpu/decimal_reader.h"
 #include "fpu/fpu_status.h"
+#include "tests/support/decimal_reading.h"
 #include "tests/support/decimal_text.h"
 #include "tests/support/fpu_fixture.h"
 
@@ -29,9 +30,9 @@ class decimal_differential_test : public fpu_test {
     long compared = 0;
 
     ::testing::AssertionResult agrees(const std::string& text) {
-        scan_decimal(*number, text);
+        feed_decimal(*reader, text);
         fpu_clear_flags();
-        const extended ours = decimal_to_extended(*number);
+        const extended ours = decimal_to_extended(*reader);
         const unsigned flags = fpu_flags();
         const x87_conversion host = x87_strtold(text.c_str());
         const extended host_value = from_host(host.value);
@@ -57,7 +58,7 @@ class decimal_differential_test : public fpu_test {
     }
 
     std::mt19937_64 random{0xdec1'3a1u};
-    std::unique_ptr<decimal_number> number = std::make_unique<decimal_number>();
+    std::unique_ptr<decimal_reader> reader = std::make_unique<decimal_reader>();
 
     std::uint64_t below(std::uint64_t bound) { return random() % bound; }
     char digit() { return static_cast<char>('0' + below(10)); }

@@ -7,6 +7,11 @@
       The site from a server that sends the module as
       application/octet-stream, at most 24 KiB gzipped, the one-file page
       from file://, a request to another address refused, nothing stored.
+  page_test.py editing SITE
+      Replies edited with characters beyond the first 65,536: Backspace
+      takes the whole character away, and the program gets the rest.
+  page_test.py retry SITE
+      A module that could not be loaded is asked for again by Run again.
   page_test.py memory SITE
       A pasted reply of ten million digits: the module's memory does not
       grow and the script's heap returns near where it began.
@@ -89,6 +94,11 @@ DIALOGUES = {
     # Both replies come in one burst, the second typed ahead of its prompt:
     # it is echoed before the program has written that prompt.
     "second_reply_typed_ahead": [[("paste", "900\n12\n")]],
+    # A tab moves to the next stop of eight columns, at most to the last
+    # column, and Backspace takes it back to the stop before.
+    "tabs_in_pasted_replies": [[("paste", "900\t1")], ["Backspace"], ["Backspace"],
+                               [("paste", "5" * 45 + "\tx")], ["Backspace", "Backspace"],
+                               [("paste", "\t"), "Enter"], [("paste", "12\t"), "Enter"]],
     "end_of_input_at_the_first_prompt": [["Ctrl-D"]],
     "end_of_input_after_the_first_reply": [["625", "Enter"], ["Ctrl-D"]],
 }
@@ -274,6 +284,57 @@ def loading(site, one_file):
         check(errors == [], "file://: the console has errors: %r" % errors)
 
 
+# Each case: what is typed, as ("insert", text) put in by the page's text
+# field as a keyboard or an input method does, or keys; then the result.
+EDITS = [
+    ([("insert", "\U0001F600"), "Backspace", "900 12", "Enter"], "1.250000 minutes"),
+    ([("insert", "9\U0001F600\U0001F600"), "Backspace", "Backspace", "00 12", "Enter"],
+     "1.250000 minutes"),
+    ([("insert", "6\u00e9"), "Backspace", "25 1", "Enter"], "10.416667 minutes"),
+]
+
+
+def editing(site):
+    with browser.serve(site) as server, browser.chromium() as driver:
+        for keys, result in EDITS:
+            if not check(open_page(driver, server.url + "index.html"), "no first prompt"):
+                return
+            for key in keys:
+                if isinstance(key, tuple):
+                    driver.execute_script("""
+                        const keys = document.activeElement;
+                        keys.value = arguments[0];
+                        keys.dispatchEvent(new InputEvent('input',
+                            { inputType: 'insertText', data: arguments[0], bubbles: true }));
+                        """, key[1])
+                else:
+                    page_press(driver, [key])
+            shown = wait_until(lambda: result in " ".join(page_rows(driver)[0]))
+            check(shown, "%r: the result is not %r: %r" % (keys, result, page_rows(driver)[0]))
+
+
+def retry(site):
+    work = tempfile.mkdtemp(prefix="zembrisk_retry_")
+    try:
+        for name in os.listdir(site):
+            shutil.copy(os.path.join(site, name), work)
+        module = os.path.join(work, "zembrisk.wasm")
+        os.rename(module, module + ".away")
+        status = "return document.querySelector('.zembrisk-status').hidden ? '' :" \
+            " document.querySelector('.zembrisk-status').textContent;"
+        with browser.serve(work) as server, browser.chromium() as driver:
+            driver.get(server.url + "index.html")
+            check("could not run" in wait_until(lambda: driver.execute_script(status)),
+                  "a missing module is not reported")
+            os.rename(module + ".away", module)
+            driver.switch_to.active_element.send_keys(Keys.ENTER)
+            check(wait_until(lambda: SIZE_PROMPT in page_rows(driver)[0][PROMPT_ROW]),
+                  "Run again does not ask for the module again: %r"
+                  % driver.execute_script(status))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def browser_errors(driver):
     return [e["message"] for e in driver.get_log("browser")
             if e["level"] == "SEVERE" and "favicon" not in e["message"]]
@@ -415,9 +476,9 @@ def zip_layout(zip_path, site, one_file):
 
 
 def main(argv):
-    checks = {"keystrokes": (keystrokes, 2), "loading": (loading, 2), "memory": (memory, 1),
-              "screenshots": (screenshots, 2), "embedding": (embedding, 2),
-              "zip": (zip_layout, 3)}
+    checks = {"keystrokes": (keystrokes, 2), "loading": (loading, 2), "editing": (editing, 1),
+              "retry": (retry, 1), "memory": (memory, 1), "screenshots": (screenshots, 2),
+              "embedding": (embedding, 2), "zip": (zip_layout, 3)}
     if len(argv) < 2 or argv[1] not in checks or len(argv) != 2 + checks[argv[1]][1]:
         sys.stderr.write(__doc__)
         return 2
