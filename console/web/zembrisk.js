@@ -300,8 +300,9 @@ function element(document, tag, class_name, parent) {
 // program on it; a finished run shows its exit status and a button that
 // runs it again. Returns the session, whose `ended` resolves to the exit
 // status of the current run and whose `focus()` gives the keys to the
-// screen (to Run again once the run has ended). For tools and tests, the element made here
-// (class "zembrisk") carries the current run's module memory as
+// screen (to Run again once the run has ended); the screen takes them at
+// mount only if nothing else has them. For tools and tests, the element
+// made here (class "zembrisk") carries the current run's module memory as
 // `zembrisk_memory`, and the cursor's row and column (from 0) as data-row
 // and data-column.
 export function mount(host) {
@@ -503,7 +504,6 @@ export function mount(host) {
             (error) => finish(`Zembrisk could not run: ${error.message}`, -1),
         );
         frame.zembrisk_memory = null;
-        keys.focus({ preventScroll: true });
     };
     const finish = (words, status) => {
         queue = null;
@@ -511,15 +511,23 @@ export function mount(host) {
         status_line.hidden = false;
         unsaid += `\n${words}`;
         say();
-        again.focus({ preventScroll: true });
+        // Run again takes the keys only from the screen, not from the page.
+        if (keys.getRootNode().activeElement === keys) {
+            again.focus({ preventScroll: true });
+        }
         return status;
     };
     again.addEventListener("click", () => {
         screen = new_screen();
         redraw();
         start();
+        session.focus();
     });
     draw();
     start();
+    // The keys at load, unless the page has given them to something else.
+    if (document.activeElement === null || document.activeElement === document.body) {
+        session.focus();
+    }
     return session;
 }

@@ -191,6 +191,11 @@ def page_press(driver, keys):
             driver.switch_to.active_element.send_keys(word)
 
 
+# The status line's text once the run has ended, empty before.
+STATUS = "return document.querySelector('.zembrisk-status').hidden ? '' :" \
+    " document.querySelector('.zembrisk-status').textContent;"
+
+
 def open_page(driver, url):
     driver.get(url)
     return wait_until(lambda: SIZE_PROMPT in page_rows(driver)[0][PROMPT_ROW])
@@ -274,9 +279,7 @@ def loading(site, one_file):
         check(wait_until(lambda: driver.execute_script(said).endswith(
             "Enter Approximate CPS:")), "served: the second prompt was not announced")
         page_press(driver, ["12", "Enter"])
-        status = "return document.querySelector('.zembrisk-status').hidden ? '' :" \
-            " document.querySelector('.zembrisk-status').textContent;"
-        check("exit status 0" in wait_until(lambda: driver.execute_script(status)),
+        check("exit status 0" in wait_until(lambda: driver.execute_script(STATUS)),
               "served: no exit status after the run")
         check("1.250000 minutes" in " ".join(page_rows(driver)[0]) and
               "1.250000 minutes" in driver.execute_script(said),
@@ -367,17 +370,15 @@ def retry(site):
             shutil.copy(os.path.join(site, name), work)
         module = os.path.join(work, "zembrisk.wasm")
         os.rename(module, module + ".away")
-        status = "return document.querySelector('.zembrisk-status').hidden ? '' :" \
-            " document.querySelector('.zembrisk-status').textContent;"
         with browser.serve(work) as server, browser.chromium() as driver:
             driver.get(server.url + "index.html")
-            check("could not run" in wait_until(lambda: driver.execute_script(status)),
+            check("could not run" in wait_until(lambda: driver.execute_script(STATUS)),
                   "a missing module is not reported")
             os.rename(module + ".away", module)
             driver.switch_to.active_element.send_keys(Keys.ENTER)
             check(wait_until(lambda: SIZE_PROMPT in page_rows(driver)[0][PROMPT_ROW]),
                   "Run again does not ask for the module again: %r"
-                  % driver.execute_script(status))
+                  % driver.execute_script(STATUS))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -532,15 +533,16 @@ def focus(site, folder):
     try:
         for name in os.listdir(site):
             shutil.copy(os.path.join(site, name), work)
-        # A page with a screen beside a field of its own.
+        # A page with a screen beside a field of its own, which has the keys.
         with open(os.path.join(work, "host.html"), "w") as f:
             f.write('<!DOCTYPE html>\n<title>host</title>\n<p><input id="elsewhere"></p>\n'
                     '<div id="screen"></div>\n<script type="module">\n'
                     'import { mount } from "./zembrisk.js";\n'
+                    'document.getElementById("elsewhere").focus();\n'
                     'window.session = mount(document.getElementById("screen"));\n</script>\n')
         with browser.serve(work) as server, browser.chromium(1000, 800) as driver:
             focus_on_the_page(driver, server.url + "index.html", folder)
-            focus_beside_a_host_field(driver, server.url + "host.html")
+            focus_beside_a_host_field(driver, server.url + "host.html", work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -586,10 +588,21 @@ def focus_on_the_page(driver, url, folder):
           "index.html: Enter after a click on the status line does not run again")
 
 
-def focus_beside_a_host_field(driver, url):
+def focus_beside_a_host_field(driver, url, work):
+    # A run that ends at once, the module missing: its Run again button
+    # does not take the keys from the host's field.
+    module = os.path.join(work, "zembrisk.wasm")
+    os.rename(module, module + ".away")
+    driver.get(url)
+    check("could not run" in wait_until(lambda: driver.execute_script(STATUS)),
+          "host: a missing module is not reported")
+    check(driver.execute_script("return document.activeElement.id;") == "elsewhere",
+          "host: the end of a run took the keys from the host's field")
+    os.rename(module + ".away", module)
     check(open_page(driver, url), "host: no first prompt")
+    check(driver.execute_script("return document.activeElement.id;") == "elsewhere",
+          "host: the screen took the keys from the host's field at load")
     field = driver.find_element("id", "elsewhere")
-    field.click()
     typed(driver, "abc")
     time.sleep(0.3)
     check(field.get_attribute("value") == "abc" and
@@ -681,7 +694,8 @@ def embedding(site, readme):
         with open(os.path.join(work, "shadow.html"), "w") as f:
             f.write('<!DOCTYPE html>\n<title>shadow</title>\n<div id="host"></div>\n'
                     '<script type="module">\nimport { mount } from "./zembrisk.js";\n'
-                    'const root = document.getElementById("host").attachShadow({ mode: "open" });\n'
+                    'const root = document.getElementById("host")'
+                    '.attachShadow({ mode: "open" });\n'
                     'mount(root.appendChild(document.createElement("div")));\n</script>\n')
         with browser.serve(work) as server, browser.chromium() as driver:
             driver.get(server.url + "host.html")
