@@ -250,29 +250,43 @@ function show(screen, text, tabs = null) {
     }
 }
 
+// The screen's type is the browser's monospace size (set on the frame: a
+// size computed on the screen itself would lose it), smaller on a narrow
+// window so that the 80 columns fit beside the page's margins: a column of
+// a monospace font is about 0.6em wide, the screen with its padding under
+// 50em. The keys' field has 16px type: a phone zooms into a field with
+// less. A blinking cursor says the keys go to the screen, a hollow one that
+// they go elsewhere.
 const style = `
-.zembrisk { position: relative; display: inline-block; }
+.zembrisk { position: relative; display: inline-block; font: 1em/1.25 monospace; }
 .zembrisk-screen { margin: 0; padding: 0.5em; background: #000; color: #aaa;
-  font: 1em/1.25 monospace; white-space: pre; position: relative; }
-.zembrisk-cursor { position: absolute; width: 1ch; height: 0.15em; background: #aaa;
-  animation: zembrisk-blink 1s step-end infinite; pointer-events: none; }
+  font-size: min(1em, calc((100vw - 1rem) / 50)); white-space: pre; position: relative; }
+.zembrisk-cursor { position: absolute; width: 1ch; height: 1.25em; pointer-events: none;
+  box-shadow: inset 0 -0.15em #aaa; animation: zembrisk-blink 1s step-end infinite; }
+.zembrisk:not(:focus-within) .zembrisk-cursor { box-shadow: inset 0 0 0 1px #aaa;
+  animation: none; }
+@media (prefers-reduced-motion: reduce) { .zembrisk-cursor { animation: none; } }
 @keyframes zembrisk-blink { 50% { visibility: hidden; } }
 .zembrisk-keys { position: absolute; left: 0; top: 0; width: 1px; height: 1px;
-  opacity: 0; border: 0; padding: 0; resize: none; overflow: hidden; }
+  font-size: 16px; opacity: 0; border: 0; padding: 0; resize: none; overflow: hidden; }
 .zembrisk-said { position: absolute; width: 1px; height: 1px; overflow: hidden;
   clip-path: inset(50%); white-space: nowrap; }
 .zembrisk-status { margin: 0.5em 0; }
 .zembrisk-status[hidden] { display: none; }
 `;
 
-function add_style(document) {
-    if (document.zembrisk_styled) {
+// Once per document or shadow root: a screen mounted in a shadow tree sees
+// only the sheets adopted there.
+function add_style(host) {
+    const root = host.getRootNode();
+    const target = "adoptedStyleSheets" in root ? root : host.ownerDocument;
+    if (target.zembrisk_styled) {
         return;
     }
-    document.zembrisk_styled = true;
-    const sheet = new document.defaultView.CSSStyleSheet();
+    target.zembrisk_styled = true;
+    const sheet = new host.ownerDocument.defaultView.CSSStyleSheet();
     sheet.replaceSync(style);
-    document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
+    target.adoptedStyleSheets = [...target.adoptedStyleSheets, sheet];
 }
 
 function element(document, tag, class_name, parent) {
@@ -285,15 +299,21 @@ function element(document, tag, class_name, parent) {
 // Puts a live screen on `host`, an element of the page, and runs the
 // program on it; a finished run shows its exit status and a button that
 // runs it again. Returns the session, whose `ended` resolves to the exit
-// status of the current run. For tools and tests, the element made here
-// (class "zembrisk") carries the current run's module memory as
+// status of the current run and whose `focus()` gives the keys to the
+// screen (to Run again once the run has ended); the screen takes them at
+// mount only if nothing else has them. For tools and tests, the element
+// made here (class "zembrisk") carries the current run's module memory as
 // `zembrisk_memory`, and the cursor's row and column (from 0) as data-row
 // and data-column.
 export function mount(host) {
     const document = host.ownerDocument;
-    add_style(document);
+    add_style(host);
     const frame = element(document, "div", "zembrisk", host);
     const text = element(document, "pre", "zembrisk-screen", frame);
+    // A named region: a screen reader reads the screen as text, and finds it
+    // among the page's landmarks; the prompts and results are announced by
+    // the live region below.
+    text.setAttribute("role", "region");
     text.setAttribute("aria-label", "Zembrisk screen");
     const cells = document.createTextNode("");
     text.append(cells);
@@ -332,7 +352,7 @@ export function mount(host) {
         cells.data = screen.lines.map((l) => l.cells.join("")).join("\n");
         const column = Math.min(screen.column, columns - 1);
         cursor.style.left = `calc(0.5em + ${column}ch)`;
-        cursor.style.top = `calc(0.5em + ${screen.row * 1.25 + 1.1}em)`;
+        cursor.style.top = `calc(0.5em + ${screen.row * 1.25}em)`;
         frame.dataset.row = screen.row;
         frame.dataset.column = screen.column;
     };
@@ -407,12 +427,18 @@ export function mount(host) {
     };
 
     keys.addEventListener("keydown", (e) => {
+        // While an input method composes, Enter and Backspace are its own
+        // (keyCode 229: Safari ends the composition before the Enter).
+        if (e.isComposing || e.keyCode === 229) {
+            return;
+        }
         const control = e.ctrlKey && !e.altKey && !e.metaKey;
+        const letter = e.key.toLowerCase(); // "D" with Caps Lock or Shift
         if (e.key === "Enter") {
             enter();
         } else if (e.key === "Backspace") {
             erase();
-        } else if (control && (e.key === "d" || e.key === "z")) {
+        } else if (control && (letter === "d" || letter === "z")) {
             end_line();
         } else {
             return;
@@ -442,10 +468,12 @@ export function mount(host) {
         e.preventDefault();
         type(e.clipboardData.getData("text"));
     });
-    // A click gives the keys to the screen, unless it selected text to copy.
-    text.addEventListener("mouseup", () => {
+    // A click on the screen or its frame gives it the keys, unless it
+    // selected text to copy.
+    session.focus = () => (queue === null ? again : keys).focus({ preventScroll: true });
+    frame.addEventListener("mouseup", () => {
         if (document.getSelection().isCollapsed) {
-            keys.focus({ preventScroll: true });
+            session.focus();
         }
     });
 
@@ -476,7 +504,6 @@ export function mount(host) {
             (error) => finish(`Zembrisk could not run: ${error.message}`, -1),
         );
         frame.zembrisk_memory = null;
-        keys.focus({ preventScroll: true });
     };
     const finish = (words, status) => {
         queue = null;
@@ -484,15 +511,23 @@ export function mount(host) {
         status_line.hidden = false;
         unsaid += `\n${words}`;
         say();
-        again.focus({ preventScroll: true });
+        // Run again takes the keys only from the screen, not from the page.
+        if (keys.getRootNode().activeElement === keys) {
+            again.focus({ preventScroll: true });
+        }
         return status;
     };
     again.addEventListener("click", () => {
         screen = new_screen();
         redraw();
         start();
+        session.focus();
     });
     draw();
     start();
+    // The keys at load, unless the page has given them to something else.
+    if (document.activeElement === null || document.activeElement === document.body) {
+        session.focus();
+    }
     return session;
 }
