@@ -75,7 +75,7 @@ std::uint32_t with_sign(bool negative, std::uint32_t magnitude) {
 void convert_on_host(expected_reply& e) {
     const std::string text = std::string(e.negative ? "-" : "") + e.integer + "." + e.fraction +
                              "e" + (e.exponent_negative ? "-" : "") + std::to_string(e.exponent);
-    const long double value = std::strtold(text.c_str(), nullptr);
+    const long double value = x87_strtold(text.c_str()).value;
     e.host_known = true;
     e.host_value = from_host(value);
     e.known = true;
