@@ -32,6 +32,14 @@ bool same_result(extended ours, extended host) {
 
 class hardware_differential_test : public fpu_test {};
 
+// The flags of the unit and of the host that a comparison holds to: all of
+// them on a processor, all but the denormal flag under qemu, which never
+// raises it (denormal_operands_raise_the_denormal_flag shows the cases).
+unsigned compared_flags(unsigned flags) {
+    static const bool under_qemu = x87_under_qemu();
+    return under_qemu ? flags & ~unsigned{flag_denormal} : flags;
+}
+
 TEST_F(hardware_differential_test, division_matches_the_coprocessor_bits_and_flags) {
     operand_generator gen;
     unsigned seen = 0;
@@ -51,14 +59,14 @@ TEST_F(hardware_differential_test, division_matches_the_coprocessor_bits_and_fla
             << std::hex << "a=" << a.sign_exponent << ':' << a.significand
             << " b=" << b.sign_exponent << ':' << b.significand << " ours=" << ours.sign_exponent
             << ':' << ours.significand << " host=" << host.sign_exponent << ':' << host.significand;
-        ASSERT_EQ(fpu_flags(), host_flags)
+        ASSERT_EQ(compared_flags(fpu_flags()), compared_flags(host_flags))
             << std::hex << "a=" << a.sign_exponent << ':' << a.significand
             << " b=" << b.sign_exponent << ':' << b.significand;
         seen |= host_flags;
     }
     // The sample must have reached every condition division can raise.
-    EXPECT_EQ(seen, unsigned{flag_invalid | flag_denormal | flag_zero_divide | flag_overflow |
-                             flag_underflow | flag_inexact});
+    EXPECT_EQ(seen, compared_flags(flag_invalid | flag_denormal | flag_zero_divide | flag_overflow |
+                                   flag_underflow | flag_inexact));
 }
 
 // Operands near the single range, where narrowing overflows, underflows,
@@ -101,10 +109,10 @@ void check_narrowing(int rounding, float (*ours_narrow)(extended)) {
         const float ours = ours_narrow(a);
         std::fesetround(rounding);
         x87_clear_flags();
-        const float host = x87_narrow(to_host(a));
+        const std::uint32_t host = x87_narrow_bits(to_host(a));
         const unsigned host_flags = x87_flags();
         std::fesetround(saved);
-        ASSERT_EQ(single_bits(ours), single_bits(host))
+        ASSERT_EQ(single_bits(ours), host)
             << std::hex << "a=" << a.sign_exponent << ':' << a.significand;
         ASSERT_EQ(fpu_flags(), host_flags)
             << std::hex << "a=" << a.sign_exponent << ':' << a.significand;
@@ -133,7 +141,47 @@ TEST_F(hardware_differential_test, widening_matches_the_coprocessor) {
         x87_clear_flags();
         const extended host = from_host(x87_widen(f));
         ASSERT_EQ(ours, host) << std::hex << bits;
-        ASSERT_EQ(fpu_flags(), x87_flags()) << std::hex << bits;
+        ASSERT_EQ(compared_flags(fpu_flags()), compared_flags(x87_flags())) << std::hex << bits;
+    }
+}
+
+// Denormal operands, where the processor and the unit raise the denormal
+// flag and qemu's x87 does not: the first of the sampled cases that showed
+// it under qemu-i386, and the smallest and largest denormals of each kind.
+TEST_F(hardware_differential_test, denormal_operands_raise_the_denormal_flag) {
+    if (x87_under_qemu()) {
+        GTEST_SKIP() << "qemu's x87 raises no denormal flag for a denormal operand";
+    }
+    struct division {
+        extended dividend;
+        extended divisor;
+    };
+    constexpr division divisions[] = {
+        {make_extended(true, 0x7fdb, 0x8000000022b3c5aau), make_extended(false, 0, 0x7fffffu)},
+        {make_extended(false, 0, 1), make_extended(false, extended_bias, extended_integer_bit)},
+        {make_extended(true, extended_bias, extended_integer_bit),
+         make_extended(false, 0, ~std::uint64_t{0} >> 1)},
+    };
+    for (const division& d : divisions) {
+        fpu_clear_flags();
+        const extended ours = extended_divide(d.dividend, d.divisor);
+        x87_clear_flags();
+        const extended host = from_host(x87_divide(to_host(d.dividend), to_host(d.divisor)));
+        EXPECT_EQ(ours, host) << std::hex << d.dividend.significand << " / "
+                              << d.divisor.significand;
+        EXPECT_EQ(fpu_flags(), x87_flags())
+            << std::hex << d.dividend.significand << " / " << d.divisor.significand;
+        EXPECT_NE(x87_flags() & flag_denormal, 0u);
+    }
+    for (const std::uint32_t bits : {0x00192131u, 0x00000001u, 0x807fffffu}) {
+        const auto f = std::bit_cast<float>(bits);
+        fpu_clear_flags();
+        const extended ours = widen_single(f);
+        x87_clear_flags();
+        const extended host = from_host(x87_widen(f));
+        EXPECT_EQ(ours, host) << std::hex << bits;
+        EXPECT_EQ(fpu_flags(), x87_flags()) << std::hex << bits;
+        EXPECT_EQ(x87_flags(), unsigned{flag_denormal}) << std::hex << bits;
     }
 }
 

@@ -7,9 +7,13 @@
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64 && defined(__GNUC__)
 #define ZEMBRISK_HAVE_X87_REFERENCE 1
 
+#include <array>
 #include <cfenv>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+
+#include <cpuid.h>
 
 #include "fpu/extended.h"
 
@@ -43,15 +47,37 @@ inline long double x87_divide(long double a, long double b) {
     return q;
 }
 
-inline float x87_narrow(long double a) {
-    volatile long double va = a;
-    volatile auto f = static_cast<float>(va);
-    return f;
+// The bits of the single, straight from the coprocessor's store. Any float
+// in C++ may travel back through the coprocessor's stack on i386 (a return
+// value, an unoptimised copy), and loading a denormal there raises the
+// denormal flag.
+inline std::uint32_t x87_narrow_bits(long double a) {
+    std::uint32_t bits = 0;
+    asm volatile("fstps %0" : "=m"(bits) : "t"(a) : "st");
+    return bits;
 }
 
 inline long double x87_widen(float f) {
     volatile float vf = f;
     volatile long double w = vf;
     return w;
+}
+
+// qemu's x87 emulation raises no denormal flag where an operand is
+// denormal (loading a denormal single, dividing by a denormal), which the
+// processor always does. Under qemu the processor names itself so in its
+// brand string ("QEMU TCG CPU ...", "QEMU Virtual CPU ...").
+inline bool x87_under_qemu() {
+    if (__get_cpuid_max(0x80000000u, nullptr) < 0x80000004u) {
+        return false;
+    }
+    std::array<unsigned, 12> brand{};
+    for (unsigned i = 0; i < 3; ++i) {
+        __get_cpuid(0x80000002u + i, &brand[4 * i], &brand[4 * i + 1], &brand[4 * i + 2],
+                    &brand[4 * i + 3]);
+    }
+    std::array<char, sizeof brand> text{};
+    std::memcpy(text.data(), brand.data(), sizeof brand);
+    return std::string_view(text.data(), text.size()).starts_with("QEMU");
 }
 #endif
