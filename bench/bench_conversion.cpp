@@ -15,7 +15,7 @@
 namespace {
 
 // What the reply scanner does with a number that sits whole in its buffer.
-float convert(decimal_number& number, std::string_view text) {
+single convert(decimal_number& number, std::string_view text) {
     scan_decimal(number, text);
     return reply_to_single(number);
 }

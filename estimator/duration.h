@@ -3,17 +3,19 @@
 #include <cstddef>
 #include <string_view>
 
+#include "fpu/single.h"
+
 enum time_unit { unit_seconds, unit_minutes, unit_hours };
 
 struct duration_estimate {
     time_unit unit;
-    float value;
+    single value;
 };
 
 // How long `size` bytes take at `cps` bytes per second, in the unit that
 // suits the rounded number of minutes. Runs on the software arithmetic unit,
 // so a fault stops the run through the installed fault rules.
-duration_estimate estimate_duration(float size, float cps);
+duration_estimate estimate_duration(single size, single cps);
 
 // Room for the longest line: the largest single written out in full.
 inline constexpr std::size_t result_line_capacity = 96;

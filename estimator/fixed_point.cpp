@@ -170,8 +170,8 @@ void append_value(text_cursor& out, std::uint32_t bits) {
 
 } // namespace
 
-char* write_fixed_point(float value, char* out) {
+char* write_fixed_point(single value, char* out) {
     text_cursor cursor{out};
-    append_value(cursor, single_bits(value));
+    append_value(cursor, value.bits);
     return cursor.at;
 }

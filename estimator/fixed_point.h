@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "fpu/single.h"
+
 // A single written in fixed-point notation with six decimals: a "-" before
 // negative values (negative zero included), the integer digits, a point and
 // six digits, correctly rounded from the exact binary value with ties to
@@ -13,4 +15,4 @@ inline constexpr std::size_t fixed_point_max_length = 47;
 
 // Writes the text at `out`, which has room for fixed_point_max_length
 // characters, and returns where it ends.
-char* write_fixed_point(float value, char* out);
+char* write_fixed_point(single value, char* out);

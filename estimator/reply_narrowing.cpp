@@ -19,17 +19,17 @@ constexpr int first_infinite_exponent = single_max_exponent + 1;
 constexpr int first_truncated_exponent = single_max_exponent;
 constexpr int smallest_rounded_exponent = single_denormal_exponent;
 
-float signed_zero(bool negative) {
+single signed_zero(bool negative) {
     return signed_single(negative, 0);
 }
 
-float signed_infinity(bool negative) {
+single signed_infinity(bool negative) {
     return signed_single(negative, single_infinity);
 }
 
 } // namespace
 
-float reply_to_single(const decimal_number& number) {
+single reply_to_single(const decimal_number& number) {
     if (number.digit_count == 0 && !number.dropped_nonzero) {
         return signed_zero(number.negative);
     }

@@ -65,7 +65,7 @@ bool take_word(input_reader& input, const char* word) {
 
 } // namespace
 
-std::optional<float> scan_reply(input_reader& input) {
+std::optional<single> scan_reply(input_reader& input) {
     skip_white_space(input);
 
     const int first = input_peek(input);

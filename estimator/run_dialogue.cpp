@@ -1,7 +1,6 @@
 #include "estimator/run_dialogue.h"
 
 #include <algorithm>
-#include <limits>
 #include <string_view>
 
 #include "console/console.h"
@@ -10,13 +9,14 @@
 #include "estimator/input_reader.h"
 #include "estimator/read_quantity.h"
 #include "estimator/texts.h"
+#include "fpu/single.h"
 
 namespace {
 
 // A question left unanswered must not turn into a made-up estimate: the
 // estimate meets a not-a-number and the run ends with an invalid-operation
 // report.
-constexpr float unanswered = std::numeric_limits<float>::quiet_NaN();
+constexpr single unanswered{single_default_quiet_nan};
 
 // One write, so that the line reaches standard error whole. An unusually
 // long reason is cut short rather than left to a heap that may be failing
@@ -41,8 +41,8 @@ int run_dialogue() {
 
     input_reader input;
     input_open(input, read_standard_input);
-    const float size = read_quantity(input, output, size_prompt).value_or(unanswered);
-    const float cps = read_quantity(input, output, cps_prompt).value_or(unanswered);
+    const single size = read_quantity(input, output, size_prompt).value_or(unanswered);
+    const single cps = read_quantity(input, output, cps_prompt).value_or(unanswered);
 
     write_dialogue_text(output, result_line_text(format_result_line(estimate_duration(size, cps))));
     if (output.first_error != 0) {

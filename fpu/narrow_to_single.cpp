@@ -28,10 +28,10 @@ std::uint32_t narrow_bits(extended x, rounding_mode mode) {
 
 } // namespace
 
-float narrow_to_single(extended x) {
-    return single_from_bits(narrow_bits(x, rounding_mode::nearest_even));
+single narrow_to_single(extended x) {
+    return {narrow_bits(x, rounding_mode::nearest_even)};
 }
 
-float truncate_to_single(extended x) {
-    return single_from_bits(narrow_bits(x, rounding_mode::toward_zero));
+single truncate_to_single(extended x) {
+    return {narrow_bits(x, rounding_mode::toward_zero)};
 }

@@ -1,11 +1,16 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 // The single-precision format as bits: sign, an 8-bit exponent biased by
 // 127 and 23 fraction bits with the integer bit implied. Host floating point
-// never touches a single; it is only moved to and from this pattern.
+// never touches a single: where a calling convention passes a float through
+// a coprocessor, passing one would need that coprocessor and would quiet a
+// signaling NaN on the way.
+struct single {
+    std::uint32_t bits;
+};
+
 inline constexpr int single_precision = 24;
 inline constexpr int single_fraction_bits = single_precision - 1;
 inline constexpr int single_bias = 127;
@@ -26,12 +31,6 @@ inline constexpr std::uint32_t single_max_biased = single_exponent_mask >> singl
 inline constexpr std::uint32_t single_infinity = single_exponent_mask;
 inline constexpr std::uint32_t single_default_quiet_nan = single_exponent_mask | single_quiet_bit;
 
-constexpr std::uint32_t single_bits(float x) {
-    return std::bit_cast<std::uint32_t>(x);
-}
-constexpr float single_from_bits(std::uint32_t bits) {
-    return std::bit_cast<float>(bits);
-}
-constexpr float signed_single(bool negative, std::uint32_t magnitude) {
-    return single_from_bits(magnitude | (negative ? single_sign_bit : 0u));
+constexpr single signed_single(bool negative, std::uint32_t magnitude) {
+    return {magnitude | (negative ? single_sign_bit : 0u)};
 }

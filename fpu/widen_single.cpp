@@ -6,8 +6,8 @@
 #include "fpu/internal/coprocessor_choices.h"
 #include "fpu/single.h"
 
-extended widen_single(float x) {
-    const std::uint32_t bits = single_bits(x);
+extended widen_single(single x) {
+    const std::uint32_t bits = x.bits;
     const unsigned load_flags = single_load_flags(bits);
     if (load_flags != 0) {
         fpu_raise(load_flags);

@@ -5,6 +5,8 @@
 #include <cfenv>
 #include <cmath>
 
+#include "tests/support/host_single.h"
+
 namespace {
 
 // volatile keeps every step on the coprocessor, in this order, with its
@@ -41,9 +43,9 @@ expected_estimate stopped(const char* fault) {
 
 } // namespace
 
-expected_estimate expect_estimate(float size, float cps) {
+expected_estimate expect_estimate(single size, single cps) {
     std::feclearexcept(FE_ALL_EXCEPT);
-    const long double seconds = divide(size, cps);
+    const long double seconds = divide(host_float(size), host_float(cps));
     if (const char* fault = stopping_fault()) {
         return stopped(fault);
     }
@@ -62,11 +64,11 @@ expected_estimate expect_estimate(float size, float cps) {
     expected_estimate e;
     if (minutes > 59.0f) {
         const float hours = coprocessor_to_single(divide(exact_minutes, 60.0L));
-        e.estimate = {unit_hours, hours};
+        e.estimate = {unit_hours, single_of(hours)};
     } else if (minutes < 1.0f) {
-        e.estimate = {unit_seconds, coprocessor_to_single(seconds)};
+        e.estimate = {unit_seconds, single_of(coprocessor_to_single(seconds))};
     } else {
-        e.estimate = {unit_minutes, minutes};
+        e.estimate = {unit_minutes, single_of(minutes)};
     }
     if (const char* fault = stopping_fault()) {
         return stopped(fault);

@@ -10,9 +10,9 @@
 // run (its name text), or the estimate.
 struct expected_estimate {
     const char* fault = nullptr;
-    duration_estimate estimate{unit_seconds, 0.0f};
+    duration_estimate estimate{unit_seconds, single{0}};
 };
 
-expected_estimate expect_estimate(float size, float cps);
+expected_estimate expect_estimate(single size, single cps);
 
 #endif

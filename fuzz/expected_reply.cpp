@@ -1,13 +1,13 @@
 #include "fuzz/expected_reply.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "fuzz/host_long_double.h"
+#include "tests/support/host_single.h"
 
 // A second reading of the reply syntax, written apart from the program's
 // scanner: reading takes every character for as long as the text read so
@@ -85,11 +85,10 @@ std::uint32_t narrow_magnitude(long double magnitude) {
         // Singles in this band are 2^104 apart; the quotient is below 2^24,
         // so truncl and the product are exact.
         const long double step = std::ldexp(1.0L, 104);
-        return std::bit_cast<std::uint32_t>(
-            static_cast<float>(std::trunc(magnitude / step) * step));
+        return single_of(static_cast<float>(std::trunc(magnitude / step) * step)).bits;
     }
     if (magnitude >= smallest_single) {
-        return std::bit_cast<std::uint32_t>(coprocessor_to_single(magnitude));
+        return single_of(coprocessor_to_single(magnitude)).bits;
     }
     return 0;
 }

@@ -4,7 +4,6 @@
 // input unread and unchanged, and convert to the value the host works out.
 
 #include <algorithm>
-#include <bit>
 #include <cinttypes>
 #include <cstddef>
 #include <cstdint>
@@ -130,7 +129,7 @@ void check_reply(input_reader& input, std::string_view text) {
     const std::size_t before = position(input);
     const expected_reply expected = expect_reply(text, before);
     fpu_clear_flags();
-    const std::optional<float> got = scan_reply(input);
+    const std::optional<single> got = scan_reply(input);
     const unsigned flags = fpu_flags();
     check_extended(expected);
     const std::size_t after = position(input);
@@ -145,7 +144,7 @@ void check_reply(input_reader& input, std::string_view text) {
     if (!got) {
         return;
     }
-    const auto bits = std::bit_cast<std::uint32_t>(*got);
+    const std::uint32_t bits = got->bits;
     if (expected.known) {
         const bool overflowed = (flags & flag_overflow) != 0;
         FUZZ_CHECK(overflowed == expected.overflows, "overflow %d, expected %d at %zu: \"%s\"",

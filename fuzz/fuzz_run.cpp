@@ -6,7 +6,6 @@
 // line with the standard library's decimal conversion.
 
 #include <algorithm>
-#include <bit>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdint>
@@ -75,9 +74,9 @@ struct expected_run {
 };
 
 #ifdef ZEMBRISK_FUZZ_HOST_EXTENDED
-float reply_value(const expected_reply& reply) {
+single reply_value(const expected_reply& reply) {
     // A question left unanswered leaves a not-a-number for the estimate.
-    return reply.converts ? std::bit_cast<float>(reply.bits) : std::bit_cast<float>(0x7fc00000u);
+    return reply.converts ? single{reply.bits} : single{single_default_quiet_nan};
 }
 #endif
 

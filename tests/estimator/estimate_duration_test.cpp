@@ -1,4 +1,3 @@
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -13,6 +12,7 @@
 #include "tests/support/dialogue.h"
 #include "tests/support/fault_report.h"
 #include "tests/support/fpu_fixture.h"
+#include "tests/support/host_single.h"
 #include "tests/support/table_case.h"
 
 // Every expected value below was worked out at authoring time with exact
@@ -21,17 +21,14 @@
 
 namespace {
 
-float from_bits(std::uint32_t bits) {
-    return std::bit_cast<float>(bits);
-}
-
-constexpr float infinity = std::numeric_limits<float>::infinity();
-constexpr float largest = std::numeric_limits<float>::max();
+constexpr single infinity{single_infinity};
+constexpr single negative_infinity = signed_single(true, single_infinity);
+constexpr single largest = single_of(std::numeric_limits<float>::max());
 
 struct estimate_case {
     const char* name;
-    float size;
-    float cps;
+    single size;
+    single cps;
     time_unit unit;
     std::uint32_t value_bits;
     // The value as the result line writes it, where the case is about that too.
@@ -46,8 +43,8 @@ TEST_P(estimate_duration_test, chooses_the_unit_and_rounds_the_value_once) {
     const estimate_case& c = GetParam();
     const duration_estimate result = estimate_duration(c.size, c.cps);
     EXPECT_EQ(result.unit, c.unit);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(result.value), c.value_bits)
-        << "got " << result.value << ", expected " << from_bits(c.value_bits);
+    EXPECT_EQ(result.value.bits, c.value_bits)
+        << "got " << host_float(result.value) << ", expected " << host_float({c.value_bits});
     EXPECT_EQ(fpu_flags() & stopping_flags, 0u);
     if (c.written != nullptr) {
         EXPECT_EQ(result_line_text(format_result_line(result)),
@@ -56,22 +53,26 @@ TEST_P(estimate_duration_test, chooses_the_unit_and_rounds_the_value_once) {
 }
 
 const estimate_case worked_examples[] = {
-    {"exactly_59_minutes", 885.0f, 0.25f, unit_minutes, 0x426c0000, "59.000000"},
+    {"exactly_59_minutes", single_of(885.0f), single_of(0.25f), unit_minutes, 0x426c0000,
+     "59.000000"},
     // 885.15f is 885.150024..., so 59.0100 minutes, more than 59.
-    {"just_over_59_minutes", 885.15f, 0.25f, unit_hours, 0x3f7bc6a8, "0.983500"},
-    {"exactly_one_minute", 60.0f, 1.0f, unit_minutes, 0x3f800000, "1.000000"},
+    {"just_over_59_minutes", single_of(885.15f), single_of(0.25f), unit_hours, 0x3f7bc6a8,
+     "0.983500"},
+    {"exactly_one_minute", single_of(60.0f), single_of(1.0f), unit_minutes, 0x3f800000, "1.000000"},
     // 59.99f is 59.990001678466796875.
-    {"just_under_a_minute", 59.99f, 1.0f, unit_seconds, 0x426ff5c3, "59.990002"},
-    {"a_third", 100.0f, 3.0f, unit_seconds, 0x42055555, "33.333332"},
-    {"nothing_to_send", 0.0f, 100.0f, unit_seconds, 0x00000000, "0.000000"},
-    {"negative_size", -100.0f, 10.0f, unit_seconds, 0xc1200000, "-10.000000"},
-    {"ten_minutes", 625.0f, 1.0f, unit_minutes, 0x4126aaab, "10.416667"},
-    {"a_million_bytes", 1e6f, 1.0f, unit_hours, 0x438ae38e, "277.777771"},
-    {"nine_hundred_at_twelve", 900.0f, 12.0f, unit_minutes, 0x3fa00000, "1.250000"},
+    {"just_under_a_minute", single_of(59.99f), single_of(1.0f), unit_seconds, 0x426ff5c3,
+     "59.990002"},
+    {"a_third", single_of(100.0f), single_of(3.0f), unit_seconds, 0x42055555, "33.333332"},
+    {"nothing_to_send", single_of(0.0f), single_of(100.0f), unit_seconds, 0x00000000, "0.000000"},
+    {"negative_size", single_of(-100.0f), single_of(10.0f), unit_seconds, 0xc1200000, "-10.000000"},
+    {"ten_minutes", single_of(625.0f), single_of(1.0f), unit_minutes, 0x4126aaab, "10.416667"},
+    {"a_million_bytes", single_of(1e6f), single_of(1.0f), unit_hours, 0x438ae38e, "277.777771"},
+    {"nine_hundred_at_twelve", single_of(900.0f), single_of(12.0f), unit_minutes, 0x3fa00000,
+     "1.250000"},
     // Exactly 0.0078125 s, a tie at the sixth decimal.
-    {"one_byte_at_128", 1.0f, 128.0f, unit_seconds, 0x3c000000, "0.007812"},
-    {"infinite_size", infinity, 1.0f, unit_hours, 0x7f800000, "+INF"},
-    {"infinite_size_negative_rate", infinity, -1.0f, unit_seconds, 0xff800000, "-INF"},
+    {"one_byte_at_128", single_of(1.0f), single_of(128.0f), unit_seconds, 0x3c000000, "0.007812"},
+    {"infinite_size", infinity, single_of(1.0f), unit_hours, 0x7f800000, "+INF"},
+    {"infinite_size_negative_rate", infinity, single_of(-1.0f), unit_seconds, 0xff800000, "-INF"},
 };
 
 INSTANTIATE_TEST_SUITE_P(worked_examples, estimate_duration_test,
@@ -79,46 +80,56 @@ INSTANTIATE_TEST_SUITE_P(worked_examples, estimate_duration_test,
 
 const estimate_case boundary_cases[] = {
     // 3540 + 2^-12 s: the minutes round to the single just above 59.
-    {"one_step_above_59_minutes", 3540.000244140625f, 1.0f, unit_hours, 0x3f7bbbbd},
+    {"one_step_above_59_minutes", single_of(3540.000244140625f), single_of(1.0f), unit_hours,
+     0x3f7bbbbd},
     // 60 - 2^-18 s: the minutes round to the single just below 1.
-    {"one_step_below_a_minute", 59.999996185302734375f, 1.0f, unit_seconds, 0x426fffff},
+    {"one_step_below_a_minute", single_of(59.999996185302734375f), single_of(1.0f), unit_seconds,
+     0x426fffff},
     // Exactly 59.0000007 minutes, which rounds to 59 itself: the rounded
     // value decides, so it stays in minutes.
-    {"over_59_minutes_rounding_to_59", 3.0f, from_bits(0x3a5e27eb), unit_minutes, 0x426c0000},
+    {"over_59_minutes_rounding_to_59", single_of(3.0f), single{0x3a5e27eb}, unit_minutes,
+     0x426c0000},
     // 0.05f is a little above 1/20, so the exact minutes are 0.99999998...,
     // which round to exactly 1.
-    {"under_a_minute_rounding_to_one", 3.0f, 0.05f, unit_minutes, 0x3f800000},
+    {"under_a_minute_rounding_to_one", single_of(3.0f), single_of(0.05f), unit_minutes, 0x3f800000},
 };
 
 INSTANTIATE_TEST_SUITE_P(boundaries, estimate_duration_test, testing::ValuesIn(boundary_cases),
                          table::case_name);
 
-INSTANTIATE_TEST_SUITE_P(
-    hours_precision, estimate_duration_test,
-    testing::Values(
-        // Dividing the rounded minutes (8196.833...) by 60 would give
-        // 0x43089d27, one step lower. A single quotient over 3600 never lies
-        // close enough to a rounding midpoint for the order of the two
-        // extended divisions to show, so that shortcut cannot be told apart.
-        estimate_case{"hours_from_the_unrounded_minutes", 491810.0f, 1.0f, unit_hours, 0x43089d28},
-        // Carried out in double precision the same steps give 0x3f90cb28:
-        // the exact hours lie within 2^-55 of a midpoint between singles.
-        estimate_case{"hours_need_the_64_bit_significand", 47675777024.0f, 11707279.0f, unit_hours,
-                      0x3f90cb27},
-        // The quotient itself is beyond the single range; the minutes are not.
-        estimate_case{"quotient_beyond_the_single_range", largest, 0.5f, unit_hours, 0x7a11a2b3}),
-    table::case_name);
+INSTANTIATE_TEST_SUITE_P(hours_precision, estimate_duration_test,
+                         testing::Values(
+                             // Dividing the rounded minutes (8196.833...) by 60 would give
+                             // 0x43089d27, one step lower. A single quotient over 3600 never lies
+                             // close enough to a rounding midpoint for the order of the two
+                             // extended divisions to show, so that shortcut cannot be told apart.
+                             estimate_case{"hours_from_the_unrounded_minutes", single_of(491810.0f),
+                                           single_of(1.0f), unit_hours, 0x43089d28},
+                             // Carried out in double precision the same steps give 0x3f90cb28:
+                             // the exact hours lie within 2^-55 of a midpoint between singles.
+                             estimate_case{"hours_need_the_64_bit_significand",
+                                           single_of(47675777024.0f), single_of(11707279.0f),
+                                           unit_hours, 0x3f90cb27},
+                             // The quotient itself is beyond the single range; the minutes are not.
+                             estimate_case{"quotient_beyond_the_single_range", largest,
+                                           single_of(0.5f), unit_hours, 0x7a11a2b3}),
+                         table::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     signs_zeros_and_infinities, estimate_duration_test,
     testing::Values(
-        estimate_case{"negative_rate", 1e6f, -1.0f, unit_seconds, 0xc9742400}, // -1e6
-        estimate_case{"both_negative", -1e6f, -1.0f, unit_hours, 0x438ae38e},
-        estimate_case{"negative_zero_size", -0.0f, 5.0f, unit_seconds, 0x80000000},
-        estimate_case{"zero_size_negative_rate", 0.0f, -5.0f, unit_seconds, 0x80000000},
-        estimate_case{"infinite_rate", 5.0f, infinity, unit_seconds, 0x00000000},
-        estimate_case{"infinite_rate_negative_size", -5.0f, infinity, unit_seconds, 0x80000000},
-        estimate_case{"negative_infinite_size", -infinity, 3.0f, unit_seconds, 0xff800000}),
+        estimate_case{"negative_rate", single_of(1e6f), single_of(-1.0f), unit_seconds,
+                      0xc9742400}, // -1e6
+        estimate_case{"both_negative", single_of(-1e6f), single_of(-1.0f), unit_hours, 0x438ae38e},
+        estimate_case{"negative_zero_size", single_of(-0.0f), single_of(5.0f), unit_seconds,
+                      0x80000000},
+        estimate_case{"zero_size_negative_rate", single_of(0.0f), single_of(-5.0f), unit_seconds,
+                      0x80000000},
+        estimate_case{"infinite_rate", single_of(5.0f), infinity, unit_seconds, 0x00000000},
+        estimate_case{"infinite_rate_negative_size", single_of(-5.0f), infinity, unit_seconds,
+                      0x80000000},
+        estimate_case{"negative_infinite_size", negative_infinity, single_of(3.0f), unit_seconds,
+                      0xff800000}),
     table::case_name);
 
 // The fault tests run the estimate under the program's own fault rules, in a
@@ -129,15 +140,15 @@ void enter_fault_rules() {
     install_fp_fault_rules();
 }
 
-void estimate_under_fault_rules(float size, float cps) {
+void estimate_under_fault_rules(single size, single cps) {
     enter_fault_rules();
     static_cast<void>(estimate_duration(size, cps));
 }
 
 struct fault_case {
     const char* name;
-    float size;
-    float cps;
+    single size;
+    single cps;
     const char* fault;
 };
 
@@ -151,17 +162,21 @@ TEST_P(estimate_fault_test, ends_the_run_with_the_report) {
 
 INSTANTIATE_TEST_SUITE_P(
     faults, estimate_fault_test,
-    testing::Values(
-        fault_case{"zero_rate", 100.0f, 0.0f, "Divide by 0"},
-        fault_case{"negative_size_zero_rate", -100.0f, -0.0f, "Divide by 0"},
-        fault_case{"zero_by_zero", 0.0f, 0.0f, "Domain"},
-        fault_case{"infinity_by_infinity", infinity, -infinity, "Domain"},
-        fault_case{"minutes_beyond_the_single_range", 1e30f, 1e-20f, "Overflow"},
-        // -1e37 minutes are below one, and it is the seconds that overflow.
-        fault_case{"negative_seconds_beyond_the_single_range", -3e38f, 0.5f, "Overflow"},
-        fault_case{"size_not_a_number", std::numeric_limits<float>::quiet_NaN(), 12.0f, "Domain"},
-        fault_case{"rate_not_a_number", 900.0f, std::numeric_limits<float>::quiet_NaN(), "Domain"},
-        fault_case{"signaling_size", std::numeric_limits<float>::signaling_NaN(), 12.0f, "Domain"}),
+    testing::Values(fault_case{"zero_rate", single_of(100.0f), single_of(0.0f), "Divide by 0"},
+                    fault_case{"negative_size_zero_rate", single_of(-100.0f), single_of(-0.0f),
+                               "Divide by 0"},
+                    fault_case{"zero_by_zero", single_of(0.0f), single_of(0.0f), "Domain"},
+                    fault_case{"infinity_by_infinity", infinity, negative_infinity, "Domain"},
+                    fault_case{"minutes_beyond_the_single_range", single_of(1e30f),
+                               single_of(1e-20f), "Overflow"},
+                    // -1e37 minutes are below one, and it is the seconds that overflow.
+                    fault_case{"negative_seconds_beyond_the_single_range", single_of(-3e38f),
+                               single_of(0.5f), "Overflow"},
+                    fault_case{"size_not_a_number", single{single_default_quiet_nan},
+                               single_of(12.0f), "Domain"},
+                    fault_case{"rate_not_a_number", single_of(900.0f),
+                               single{single_default_quiet_nan}, "Domain"},
+                    fault_case{"signaling_size", single{0x7fa00000}, single_of(12.0f), "Domain"}),
     table::case_name);
 
 // The minutes underflow into the denormal range, and the denormal is then
@@ -171,9 +186,9 @@ TEST(estimate_denormals, pass_without_a_report) {
     EXPECT_EXIT(
         {
             enter_fault_rules();
-            const duration_estimate result = estimate_duration(1e-30f, 1e10f);
+            const duration_estimate result = estimate_duration(single_of(1e-30f), single_of(1e10f));
             const bool as_expected = result.unit == unit_seconds &&
-                                     std::bit_cast<std::uint32_t>(result.value) == 0x000116c2u &&
+                                     result.value.bits == 0x000116c2u &&
                                      result_line_text(format_result_line(result)) ==
                                          dialogue::result("0.000000", "seconds");
             std::exit(as_expected ? 0 : 1);

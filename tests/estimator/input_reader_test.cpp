@@ -1,6 +1,5 @@
 #include "estimator/input_reader.h"
 
-#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -107,8 +106,8 @@ class standard_input_pipe : public fpu_test {
     int writer_ = -1;
 };
 
-std::uint32_t bits(std::optional<float> value) {
-    return value ? std::bit_cast<std::uint32_t>(*value) : 0xdeadbeefu;
+std::uint32_t bits(std::optional<single> value) {
+    return value ? value->bits : 0xdeadbeefu;
 }
 
 // The writer keeps the pipe open, as a user at a terminal would who has

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,8 +35,7 @@ class reply_narrowing_test : public fpu_table_test<single_case> {};
 TEST_P(reply_narrowing_test, follows_the_narrowing_rules) {
     const single_case& c = GetParam();
     const auto number = scanned(c.text);
-    const float f = reply_to_single(*number);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(f), c.bits) << std::hex << c.name;
+    EXPECT_EQ(reply_to_single(*number).bits, c.bits) << std::hex << c.name;
     EXPECT_EQ(fpu_flags(), c.flags) << c.name;
 }
 

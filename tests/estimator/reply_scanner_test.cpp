@@ -1,6 +1,5 @@
 #include "estimator/reply_scanner.h"
 
-#include <bit>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -126,11 +125,11 @@ std::string describe(const outcome& o) {
     return "0x" + std::string(text, 8);
 }
 
-outcome as_outcome(const std::optional<float>& value) {
+outcome as_outcome(const std::optional<single>& value) {
     if (!value) {
         return nothing;
     }
-    return std::bit_cast<std::uint32_t>(*value);
+    return value->bits;
 }
 
 class reply_scanner_test : public fpu_table_test<reply_case> {};

@@ -8,7 +8,6 @@
 
 #ifdef ZEMBRISK_HAVE_X87_REFERENCE
 
-#include <bit>
 #include <csetjmp>
 #include <cstdint>
 #include <iterator>
@@ -20,6 +19,7 @@
 #include "fpu/fpu_status.h"
 #include "sweep.h"
 #include "tests/support/dialogue.h"
+#include "tests/support/host_single.h"
 
 namespace {
 
@@ -59,12 +59,12 @@ unsigned stopping_raised = 0;
     std::longjmp(back_from_the_fault, 1); // NOLINT(cert-err52-cpp)
 }
 
-estimate_outcome unit_estimate(float size, float cps) {
+estimate_outcome unit_estimate(single size, single cps) {
     if (setjmp(back_from_the_fault) != 0) { // NOLINT(cert-err52-cpp)
         return {fp_fault_to_report(stopping_raised), unit_seconds, 0};
     }
     const duration_estimate estimate = estimate_duration(size, cps);
-    return {0, estimate.unit, std::bit_cast<std::uint32_t>(estimate.value)};
+    return {0, estimate.unit, estimate.value.bits};
 }
 
 void describe_outcome(const char* who, const estimate_outcome& outcome) {
@@ -76,9 +76,10 @@ void describe_outcome(const char* who, const estimate_outcome& outcome) {
     }
 }
 
-void describe(std::uint32_t size_bits, float cps, const estimate_outcome& ours,
+void describe(std::uint32_t size_bits, single cps, const estimate_outcome& ours,
               const estimate_outcome& host) {
-    (void)std::fprintf(stderr, "size 0x%08x at %g CPS:", size_bits, static_cast<double>(cps));
+    (void)std::fprintf(stderr, "size 0x%08x at %g CPS:", size_bits,
+                       static_cast<double>(host_float(cps)));
     describe_outcome("the unit", ours);
     describe_outcome("the x87", host);
     (void)std::fputc('\n', stderr);
@@ -88,12 +89,12 @@ void check_patterns(std::uint64_t first, std::uint64_t end, sweep_tally* tallies
     fpu_set_traps(stopping_flags, catch_fault);
     x87_use_extended_precision();
     for (std::size_t r = 0; r < rate_count; ++r) {
-        const float cps = rates[r].cps;
+        const single cps = single_of(rates[r].cps);
         for (std::uint64_t pattern = first; pattern < end; ++pattern) {
             const auto size_bits = static_cast<std::uint32_t>(pattern);
-            const auto size = std::bit_cast<float>(size_bits);
+            const single size{size_bits};
             const estimate_outcome ours = unit_estimate(size, cps);
-            const estimate_outcome host = x87_estimate(size, cps);
+            const estimate_outcome host = x87_estimate(host_float(size), host_float(cps));
             ++tallies[r].checked;
             if (ours == host) {
                 continue;

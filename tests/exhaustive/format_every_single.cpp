@@ -1,7 +1,6 @@
 // Every single-precision bit pattern through the result line, against the
 // standard library's decimal conversion.
 
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -29,7 +28,7 @@ std::string with_visible_line_end(std::string_view line) {
 void check_patterns(std::uint64_t first, std::uint64_t end, sweep_tally* tallies) {
     for (std::uint64_t pattern = first; pattern < end; ++pattern) {
         const auto bits = static_cast<std::uint32_t>(pattern);
-        const duration_estimate estimate{units[pattern % 3], std::bit_cast<float>(bits)};
+        const duration_estimate estimate{units[pattern % 3], single{bits}};
         const result_line line = format_result_line(estimate);
         char room[expected_line_capacity];
         const std::string_view expected = expected_result_line(estimate, room);

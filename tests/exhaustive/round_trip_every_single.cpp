@@ -2,7 +2,6 @@
 // by rounding and by truncation: the same single, with no flag beyond those
 // the widening owes (denormal for a denormal, invalid for a signaling NaN).
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include "fpu/extended.h"
 #include "fpu/fpu_status.h"
 #include "sweep.h"
+#include "tests/support/host_single.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ expectation expect(std::uint32_t bits) {
 // The widened value is the single itself, held canonically: a non-zero
 // finite value as a normal extended with its integer bit set and nothing
 // below single precision, so the double it names is exact.
-bool widened_faithfully(float value, extended wide) {
+bool widened_faithfully(single x, extended wide) {
+    const float value = host_float(x);
     if (extended_negative(wide) != std::signbit(value)) {
         return false;
     }
@@ -67,17 +68,17 @@ void check_patterns(std::uint64_t first, std::uint64_t end, sweep_tally* tallies
     fpu_set_traps(0, nullptr);
     for (std::uint64_t pattern = first; pattern < end; ++pattern) {
         const auto bits = static_cast<std::uint32_t>(pattern);
-        const auto value = std::bit_cast<float>(bits);
+        const single value{bits};
         const expectation want = expect(bits);
 
         fpu_clear_flags();
         const extended wide = widen_single(value);
         const unsigned widen_flags = fpu_flags();
         fpu_clear_flags();
-        const auto nearest = std::bit_cast<std::uint32_t>(narrow_to_single(wide));
+        const auto nearest = narrow_to_single(wide).bits;
         const unsigned nearest_flags = fpu_flags();
         fpu_clear_flags();
-        const auto truncated = std::bit_cast<std::uint32_t>(truncate_to_single(wide));
+        const auto truncated = truncate_to_single(wide).bits;
         const unsigned truncated_flags = fpu_flags();
 
         ++tallies[0].checked;

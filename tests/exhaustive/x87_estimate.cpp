@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "tests/support/host_single.h"
+
 namespace {
 
 // The status word's exception bits that end a run: invalid operation (and
@@ -76,7 +78,7 @@ struct x87_run {
 };
 
 estimate_outcome finished(time_unit unit, float value) {
-    return {0, unit, std::bit_cast<std::uint32_t>(value)};
+    return {0, unit, single_of(value).bits};
 }
 
 } // namespace

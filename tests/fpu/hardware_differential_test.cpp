@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfenv>
 #include <cstdint>
 #include <iterator>
@@ -16,10 +15,6 @@
 namespace {
 
 constexpr int sample_count = 1'000'000;
-
-std::uint32_t single_bits(float f) {
-    return std::bit_cast<std::uint32_t>(f);
-}
 
 // Where both operands are NaNs of equal significand the coprocessor's pick
 // depends on register order, which C does not fix: only NaN-ness counts then.
@@ -99,20 +94,20 @@ constexpr extended narrowing_edges[] = {
     make_extended(false, extended_bias - 150, 0x8000000000000001u),
 };
 
-void check_narrowing(int rounding, float (*ours_narrow)(extended)) {
+void check_narrowing(int rounding, single (*ours_narrow)(extended)) {
     operand_generator gen;
     const int saved = std::fegetround();
     constexpr int edge_count = static_cast<int>(std::size(narrowing_edges));
     for (int i = 0; i < sample_count; ++i) {
         const extended a = i < edge_count ? narrowing_edges[i] : near_single_range(gen);
         fpu_clear_flags();
-        const float ours = ours_narrow(a);
+        const single ours = ours_narrow(a);
         std::fesetround(rounding);
         x87_clear_flags();
-        const std::uint32_t host = x87_narrow_bits(to_host(a));
+        const single host = x87_narrow(to_host(a));
         const unsigned host_flags = x87_flags();
         std::fesetround(saved);
-        ASSERT_EQ(single_bits(ours), host)
+        ASSERT_EQ(ours.bits, host.bits)
             << std::hex << "a=" << a.sign_exponent << ':' << a.significand;
         ASSERT_EQ(fpu_flags(), host_flags)
             << std::hex << "a=" << a.sign_exponent << ':' << a.significand;
@@ -135,11 +130,10 @@ TEST_F(hardware_differential_test, widening_matches_the_coprocessor) {
             bits &= (i % 8 == 0) ? 0x807fffffu : 0xffffffffu;
             bits |= (i % 16 == 0) ? 0x7f800000u : 0u;
         }
-        const auto f = std::bit_cast<float>(bits);
         fpu_clear_flags();
-        const extended ours = widen_single(f);
+        const extended ours = widen_single(single{bits});
         x87_clear_flags();
-        const extended host = from_host(x87_widen(f));
+        const extended host = from_host(x87_widen(single{bits}));
         ASSERT_EQ(ours, host) << std::hex << bits;
         ASSERT_EQ(compared_flags(fpu_flags()), compared_flags(x87_flags())) << std::hex << bits;
     }
@@ -174,11 +168,10 @@ TEST_F(hardware_differential_test, denormal_operands_raise_the_denormal_flag) {
         EXPECT_NE(x87_flags() & flag_denormal, 0u);
     }
     for (const std::uint32_t bits : {0x00192131u, 0x00000001u, 0x807fffffu}) {
-        const auto f = std::bit_cast<float>(bits);
         fpu_clear_flags();
-        const extended ours = widen_single(f);
+        const extended ours = widen_single(single{bits});
         x87_clear_flags();
-        const extended host = from_host(x87_widen(f));
+        const extended host = from_host(x87_widen(single{bits}));
         EXPECT_EQ(ours, host) << std::hex << bits;
         EXPECT_EQ(fpu_flags(), x87_flags()) << std::hex << bits;
         EXPECT_EQ(x87_flags(), unsigned{flag_denormal}) << std::hex << bits;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 
 #include "fpu/arithmetic.h"
@@ -39,7 +38,7 @@ TEST_F(widen_narrow_test, widening_is_exact_for_every_kind_of_single) {
     };
     for (const widen_case& c : cases) {
         fpu_clear_flags();
-        const extended w = widen_single(std::bit_cast<float>(c.single));
+        const extended w = widen_single(single{c.single});
         EXPECT_EQ(w.sign_exponent, c.expected.sign_exponent) << std::hex << c.single;
         EXPECT_EQ(w.significand, c.expected.significand) << std::hex << c.single;
         EXPECT_EQ(fpu_flags(), c.flags) << std::hex << c.single;
@@ -80,10 +79,10 @@ TEST_F(widen_narrow_test, narrowing_rounds_or_truncates_once) {
     };
     for (const narrow_case& c : cases) {
         fpu_clear_flags();
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(narrow_to_single(c.in)), c.nearest) << c.what;
+        EXPECT_EQ(narrow_to_single(c.in).bits, c.nearest) << c.what;
         EXPECT_EQ(fpu_flags(), c.nearest_flags) << c.what;
         fpu_clear_flags();
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(truncate_to_single(c.in)), c.truncated) << c.what;
+        EXPECT_EQ(truncate_to_single(c.in).bits, c.truncated) << c.what;
         EXPECT_EQ(fpu_flags(), c.truncated_flags) << c.what;
     }
 }

@@ -16,6 +16,7 @@
 #include <cpuid.h>
 
 #include "fpu/extended.h"
+#include "fpu/single.h"
 
 inline long double to_host(extended x) {
     long double h = 0;
@@ -47,19 +48,19 @@ inline long double x87_divide(long double a, long double b) {
     return q;
 }
 
-// The bits of the single, straight from the coprocessor's store. Any float
-// in C++ may travel back through the coprocessor's stack on i386 (a return
-// value, an unoptimised copy), and loading a denormal there raises the
-// denormal flag.
-inline std::uint32_t x87_narrow_bits(long double a) {
-    std::uint32_t bits = 0;
-    asm volatile("fstps %0" : "=m"(bits) : "t"(a) : "st");
-    return bits;
+// Singles go to and from the coprocessor by its own loads and stores, never
+// as a C++ float: on i386 a float may travel through the coprocessor's
+// stack (a return value, an unoptimised copy), and loading one there raises
+// the denormal flag for a denormal and quiets a signaling NaN.
+inline single x87_narrow(long double a) {
+    single x{};
+    asm volatile("fstps %0" : "=m"(x.bits) : "t"(a) : "st");
+    return x;
 }
 
-inline long double x87_widen(float f) {
-    volatile float vf = f;
-    volatile long double w = vf;
+inline long double x87_widen(single x) {
+    long double w = 0;
+    asm volatile("flds %1" : "=t"(w) : "m"(x.bits));
     return w;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/host_single.h"
+
 // The fixed-point text of a single worked out apart from the program: the
 // standard library's exact conversion of the value widened to double, six
 // decimals, with the rule for more than 18 significant digits laid over it
@@ -55,7 +57,8 @@ inline int keep_significant_digits(char* digits, int count) {
 
 // Writes the text at `out`, which has room for max_length characters, and
 // returns where it ends.
-inline char* write(float value, char* out) {
+inline char* write(single x, char* out) {
+    const float value = host_float(x);
     if (std::isnan(value)) {
         return put(put(out, std::signbit(value) ? "-" : "+"), "NAN");
     }
@@ -80,7 +83,7 @@ inline char* write(float value, char* out) {
     return put(out, std::string_view(digits, static_cast<std::size_t>(count)));
 }
 
-inline std::string text(float value) {
+inline std::string text(single value) {
     char room[max_length];
     return {room, write(value, room)};
 }
