@@ -44,6 +44,17 @@ def run_all(command, replies, jobs):
         return list(pool.map(lambda text: run(command, text), replies))
 
 
+def report_difference(build, text, ours, theirs):
+    """The reply, and each of output, errors and status that differ (the
+    end of a long text, where the banner is not)."""
+    print("%s differs on %r:" % (build, text[:200]))
+    for name, mine, native in zip(["output", "errors", "status"], ours, theirs):
+        if mine != native:
+            if name != "status":
+                mine, native = mine[-120:], native[-120:]
+            print("  %s %r, native %r" % (name, mine, native))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -63,7 +74,7 @@ def main():
             if ours != theirs:
                 differ += 1
                 if differ <= 10:
-                    print("%s differs: %r: %r, native %r" % (build, text, ours, theirs))
+                    report_difference(build, text, ours, theirs)
         print("%s: %d cases: %d identical to %s (output, errors, status), %d differ" % (
             build, len(replies), len(replies) - differ, args.native_build, differ))
         failed = failed or differ != 0
