@@ -69,13 +69,12 @@ inline long double x87_widen(single x) {
 // processor always does. Under qemu the processor names itself so in its
 // brand string ("QEMU TCG CPU ...", "QEMU Virtual CPU ...").
 inline bool x87_under_qemu() {
-    if (__get_cpuid_max(0x80000000u, nullptr) < 0x80000004u) {
-        return false;
-    }
     std::array<unsigned, 12> brand{};
-    for (unsigned i = 0; i < 3; ++i) {
-        __get_cpuid(0x80000002u + i, &brand[4 * i], &brand[4 * i + 1], &brand[4 * i + 2],
-                    &brand[4 * i + 3]);
+    unsigned* word = brand.data();
+    for (unsigned leaf = 0x80000002u; leaf <= 0x80000004u; ++leaf, word += 4) {
+        if (__get_cpuid(leaf, word, word + 1, word + 2, word + 3) == 0) {
+            return false;
+        }
     }
     std::array<char, sizeof brand> text{};
     std::memcpy(text.data(), brand.data(), sizeof brand);
