@@ -1,9 +1,10 @@
 # The DOS program: build/dos/zembrisk.com, at most 32 KiB, with its budget
-# checked by the build; and its distribution in the FreeDOS package layout.
+# checked by the build and no coprocessor instruction in it; and its
+# distribution in the FreeDOS package layout.
 include(${CMAKE_CURRENT_LIST_DIR}/documents.cmake)
 
 set_target_properties(zembrisk PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
-zembrisk_com_program(zembrisk BUDGET MAX_IMAGE 32768)
+zembrisk_com_program(zembrisk BUDGET MAX_IMAGE 32768 NO_COPROCESSOR)
 
 # build/dos/zembrisk.zip: APPINFO/ZEMBRISK.LSM (the package's description),
 # BIN/ZEMBRISK.COM, and in DOC/ZEMBRISK/ the manual as text and the
@@ -32,3 +33,5 @@ add_custom_command(OUTPUT ${zip}
   COMMENT "Packing the FreeDOS package zembrisk.zip"
   VERBATIM)
 add_custom_target(freedos_package ALL DEPENDS ${zip})
+# Through the target that writes it, so that one rule alone makes it.
+add_dependencies(freedos_package zembrisk_com)

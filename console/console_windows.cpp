@@ -22,10 +22,14 @@ unsigned at_most_int_max(std::size_t length) {
 
 // The runtime's table of system errors has no entry for a pipe whose
 // reader has gone and calls it an invalid argument; it is a broken pipe, as
-// everywhere else.
+// everywhere else. The system tells it three ways: a pipe being closed
+// (ERROR_NO_DATA), one already ended (ERROR_BROKEN_PIPE), and one whose
+// server end has disconnected it (ERROR_PIPE_NOT_CONNECTED, which is also
+// what wine gives when the reader of a pipe from the host has gone).
 int error_of_failed_write() {
     const unsigned long system_error = _doserrno;
-    if (system_error == ERROR_NO_DATA || system_error == ERROR_BROKEN_PIPE) {
+    if (system_error == ERROR_NO_DATA || system_error == ERROR_BROKEN_PIPE ||
+        system_error == ERROR_PIPE_NOT_CONNECTED) {
         return EPIPE;
     }
     return errno;

@@ -5,7 +5,10 @@
 #include "estimator/duration.h"
 #include "estimator/version.h"
 
-// Every text the program shows the user, in one place.
+// The texts of the dialogue. The fault report's own are with the fault
+// rules: the fault names in faults/fp_fault.cpp, the lines around them in
+// faults/report_fp_fault.cpp. The words for an infinite or undefined value
+// are the result formatter's (estimator/fixed_point.cpp).
 
 // The banner, laid out for an 80-column screen: row 1 empty, the title on
 // row 2, the credit on row 4, the distribution line on row 6, and the first

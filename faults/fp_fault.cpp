@@ -31,7 +31,6 @@ fp_fault fp_fault_to_report(unsigned raised) {
         // invalid-operation report is the least misleading.
         return fault_invalid;
     }
-    // Flag bit n-1 stands for fault n, so the lowest set bit is the fault
-    // that comes first in report order.
+    // The lowest raised bit is the first fault in report order (fp_fault_flag).
     return static_cast<fp_fault>(std::countr_zero(raised) + 1);
 }

@@ -16,8 +16,6 @@ void append(char*& end, const char* text) {
 
 } // namespace
 
-// Standard output is written unbuffered, so nothing it was given is lost
-// when the process ends here.
 void report_fp_fault(fp_fault fault) {
     // Both lines go out in one write, so nothing can come between them.
     char report[128];

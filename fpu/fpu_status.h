@@ -1,7 +1,7 @@
 #pragma once
 
 // Exception flags of the software arithmetic unit, in the coprocessor's
-// order: bit n-1 stands for the fault numbered n in the fault report.
+// order.
 enum fpu_flag : unsigned {
     flag_invalid = 1u << 0,
     flag_denormal = 1u << 1,

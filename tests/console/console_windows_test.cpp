@@ -10,6 +10,8 @@
 #include <windows.h>
 
 #include "console/console.h"
+#include "tests/support/disconnected_pipe.h"
+#include "tests/support/table_case.h"
 
 #include <cerrno>
 #include <cstring>
@@ -309,6 +311,60 @@ TEST(standard_output, a_closed_stream_gives_its_error_number) {
     EXPECT_EQ(error, EBADF);
     EXPECT_STREQ(system_error_text(EBADF), "Bad file descriptor");
 }
+
+// The write end of a pipe whose reader has gone, in each of the ways the
+// system tells of it; the owner of the reading end lets it go at once.
+struct gone_reader_case {
+    const char* name;
+    HANDLE (*write_end)();
+};
+
+// An anonymous pipe with its read end closed.
+HANDLE pipe_with_its_read_end_closed() {
+    HANDLE read_end = nullptr;
+    HANDLE write_end = nullptr;
+    if (CreatePipe(&read_end, &write_end, nullptr, 0) == 0) {
+        return INVALID_HANDLE_VALUE;
+    }
+    CloseHandle(read_end);
+    return write_end;
+}
+
+// A named pipe whose server has disconnected the writer. Under wine a pipe
+// from the host whose reader has gone fails a write with the same error.
+HANDLE named_pipe_disconnected_by_its_server() {
+    return disconnected_pipe_writer(nullptr);
+}
+
+using table::PrintTo;
+
+class gone_reader : public ::testing::TestWithParam<gone_reader_case> {};
+
+TEST_P(gone_reader, a_pipe_whose_reader_has_gone_is_a_broken_pipe) {
+    HANDLE write_end = GetParam().write_end();
+    ASSERT_NE(write_end, INVALID_HANDLE_VALUE) << "error " << GetLastError();
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(write_end), _O_TEXT);
+    ASSERT_GE(fd, 0);
+    const int saved = _dup(1);
+    ASSERT_GE(saved, 0);
+    _dup2(fd, 1);
+    _close(fd);
+
+    const int error = write_standard_output("x\n", 2);
+
+    _dup2(saved, 1);
+    _close(saved);
+    EXPECT_EQ(error, EPIPE) << system_error_text(error);
+    EXPECT_STREQ(system_error_text(EPIPE), "Broken pipe");
+}
+
+const gone_reader_case gone_reader_cases[] = {
+    {"read end closed", pipe_with_its_read_end_closed},
+    {"disconnected by the server", named_pipe_disconnected_by_its_server},
+};
+
+INSTANTIATE_TEST_SUITE_P(ways_of_telling, gone_reader, ::testing::ValuesIn(gone_reader_cases),
+                         table::case_name);
 
 } // namespace
 

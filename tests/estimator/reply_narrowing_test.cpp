@@ -19,10 +19,6 @@ namespace {
 
 using table::PrintTo;
 
-constexpr unsigned inexact = flag_inexact;
-constexpr unsigned tiny = flag_underflow | flag_inexact;
-constexpr unsigned overflowed = flag_overflow | flag_inexact;
-
 struct single_case {
     std::string name;
     std::string text;
@@ -35,8 +31,7 @@ class reply_narrowing_test : public fpu_table_test<single_case> {};
 TEST_P(reply_narrowing_test, follows_the_narrowing_rules) {
     const single_case& c = GetParam();
     const auto number = scanned(c.text);
-    EXPECT_EQ(reply_to_single(*number).bits, c.bits) << std::hex << c.name;
-    EXPECT_EQ(fpu_flags(), c.flags) << c.name;
+    EXPECT_TRUE(bits_and_flags_match(reply_to_single(*number), c.bits, c.flags)) << c.name;
 }
 
 std::string power_of_two(int exponent) {
@@ -57,10 +52,9 @@ std::vector<single_case> magnitudes() {
         // From 2^128 on: an infinity, with no flag of its own.
         {"2^128", exact_decimal(1, 0, 64), 0x7f800000u, 0},
         {"-2^128", "-" + exact_decimal(1, 0, 64), 0xff800000u, 0},
-        {"2^128 - 1 rounds to 2^128 first", exact_decimal(~std::uint64_t{0}, ~std::uint64_t{0}, 0),
-         0x7f800000u, inexact},
+        {"2^128 - 1 rounds to 2^128 first", exact_decimal(ones, ones, 0), 0x7f800000u, inexact},
         // Between 2^127 and 2^128: truncated, never an infinity.
-        {"2^128 - 2^64", exact_decimal(0, ~std::uint64_t{0}, 64), 0x7f7fffffu, inexact},
+        {"2^128 - 2^64", exact_decimal(0, ones, 64), 0x7f7fffffu, inexact},
         {"just above the largest single", "3.4028235677973366e38", 0x7f7fffffu, inexact},
         {"2^127 + 0.75 ulp truncates", exact_decimal(0, (std::uint64_t{1} << 25) + 3, 102),
          0x7f000000u, inexact},

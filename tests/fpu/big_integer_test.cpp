@@ -4,12 +4,11 @@
 #include <memory>
 
 #include "fpu/internal/big_integer.h"
+#include "tests/support/fpu_fixture.h"
 
 // Expected values were worked out with Python's unbounded integers.
 
 namespace {
-
-constexpr std::uint64_t ones = ~std::uint64_t{0};
 
 class big_integer_test : public ::testing::Test {
   protected:
@@ -115,7 +114,7 @@ TEST_F(big_integer_test, bits_at_reads_below_zero_as_zeros) {
     big_set(*a, 8);
     EXPECT_EQ(big_bits_at(*a, -3), 64u);
     EXPECT_EQ(big_bits_at(*a, -64), 0u);
-    EXPECT_EQ(big_bits_at(*a, -60), std::uint64_t{1} << 63);
+    EXPECT_EQ(big_bits_at(*a, -60), top);
     EXPECT_EQ(big_bits_at(*a, -61), 0u); // bit 3 lies just past the window
     big_set(*a, 1);
     big_shift_left(*a, 100);

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::uint64_t top = std::uint64_t{1} << 63;
-
 struct compare_case {
     const char* what;
     extended a;

@@ -20,11 +20,6 @@ namespace {
 
 using table::PrintTo;
 
-constexpr std::uint64_t ones = ~std::uint64_t{0};
-constexpr unsigned inexact = flag_inexact;
-constexpr unsigned tiny = flag_underflow | flag_inexact;
-constexpr unsigned overflowed = flag_overflow | flag_inexact;
-
 struct conversion_case {
     std::string name;
     std::string text;
@@ -39,9 +34,8 @@ TEST_P(decimal_to_extended_test, gives_the_rounded_bits_and_flags) {
     const conversion_case& c = GetParam();
     const auto number = scanned(c.text);
     const extended x = decimal_to_extended(*number);
-    EXPECT_EQ(x.sign_exponent, c.sign_exponent) << c.name;
-    EXPECT_EQ(x.significand, c.significand) << c.name;
-    EXPECT_EQ(fpu_flags(), c.flags) << c.name;
+    EXPECT_TRUE(bits_and_flags_match(x, extended{c.significand, c.sign_exponent}, c.flags))
+        << c.name;
 }
 
 std::vector<conversion_case> simple_values() {

@@ -12,9 +12,6 @@ namespace {
 
 using table::PrintTo;
 
-constexpr std::uint64_t top = std::uint64_t{1} << 63;
-constexpr std::uint64_t ones = ~std::uint64_t{0};
-
 constexpr extended value(bool negative, int exponent, std::uint64_t significand) {
     return make_extended(negative, static_cast<std::uint16_t>(exponent + extended_bias),
                          significand);
@@ -33,12 +30,9 @@ class extended_divide_test : public fpu_table_test<divide_case> {};
 TEST_P(extended_divide_test, rounds_the_exact_quotient_once) {
     const divide_case& c = GetParam();
     const extended q = extended_divide(c.a, c.b);
-    EXPECT_EQ(q.sign_exponent, c.expected.sign_exponent) << c.name;
-    EXPECT_EQ(q.significand, c.expected.significand) << c.name;
-    EXPECT_EQ(fpu_flags(), c.flags) << c.name;
+    EXPECT_TRUE(bits_and_flags_match(q, c.expected, c.flags)) << c.name;
 }
 
-constexpr unsigned inexact = flag_inexact;
 const extended one = value(false, 0, top);
 const extended three = value(false, 1, 0xc000000000000000u);
 const extended sixty = value(false, 5, 0xf000000000000000u);

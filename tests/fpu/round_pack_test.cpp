@@ -11,12 +11,6 @@ namespace {
 
 using table::PrintTo;
 
-constexpr std::uint64_t top = std::uint64_t{1} << 63;
-constexpr std::uint64_t ones = ~std::uint64_t{0};
-constexpr unsigned inexact = flag_inexact;
-constexpr unsigned tiny_inexact = flag_underflow | flag_inexact;
-constexpr unsigned overflowed = flag_overflow | flag_inexact;
-
 struct extended_case {
     const char* name;
     unpacked_value in;
@@ -30,9 +24,7 @@ class round_pack_extended_test : public fpu_table_test<extended_case> {};
 TEST_P(round_pack_extended_test, gives_the_rounded_bits_and_flags) {
     const extended_case& c = GetParam();
     const extended r = round_pack_extended(c.in, c.mode);
-    EXPECT_EQ(r.sign_exponent, c.expected.sign_exponent) << c.name;
-    EXPECT_EQ(r.significand, c.expected.significand) << c.name;
-    EXPECT_EQ(fpu_flags(), c.flags) << c.name;
+    EXPECT_TRUE(bits_and_flags_match(r, c.expected, c.flags)) << c.name;
 }
 
 constexpr rounding_mode nearest = rounding_mode::nearest_even;
@@ -111,22 +103,22 @@ INSTANTIATE_TEST_SUITE_P(
                       {false, -16446, top, 0},
                       nearest,
                       extended_zero(false),
-                      tiny_inexact},
+                      tiny},
         extended_case{"just above half the smallest denormal",
                       {true, -16446, top | 1, 0},
                       nearest,
                       make_extended(true, 0, 1),
-                      tiny_inexact},
+                      tiny},
         extended_case{"three halves of the smallest denormal tie to two",
                       {false, -16445, top | (top >> 1), 0},
                       nearest,
                       make_extended(false, 0, 2),
-                      tiny_inexact},
+                      tiny},
         extended_case{"a sticky bit far below the smallest denormal",
                       {false, -16445, top, 1},
                       nearest,
                       make_extended(false, 0, 1),
-                      tiny_inexact},
+                      tiny},
         // Tininess is judged after rounding: this one rounds up to the
         // smallest normal with an unbounded exponent, so it is not tiny.
         extended_case{"rounds up to the smallest normal",
@@ -140,17 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
                       {false, -16383, ones, top - 1},
                       nearest,
                       make_extended(false, 1, top),
-                      tiny_inexact},
-        extended_case{"far below the range",
-                      {true, -40000, top, 0},
-                      nearest,
-                      extended_zero(true),
-                      tiny_inexact},
+                      tiny},
+        extended_case{
+            "far below the range", {true, -40000, top, 0}, nearest, extended_zero(true), tiny},
         extended_case{"far below, truncated",
                       {false, -16446, ones, ones},
                       toward_zero,
                       extended_zero(false),
-                      tiny_inexact}),
+                      tiny}),
     table::case_name);
 
 struct single_case {
@@ -165,8 +154,8 @@ class round_pack_single_test : public fpu_table_test<single_case> {};
 
 TEST_P(round_pack_single_test, gives_the_rounded_bits_and_flags) {
     const single_case& c = GetParam();
-    EXPECT_EQ(round_pack_single(c.in, c.mode), c.expected) << c.name;
-    EXPECT_EQ(fpu_flags(), c.flags) << c.name;
+    EXPECT_TRUE(bits_and_flags_match(single{round_pack_single(c.in, c.mode)}, c.expected, c.flags))
+        << c.name;
 }
 
 constexpr std::uint64_t half_single_ulp = std::uint64_t{1} << 39;
@@ -203,9 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
         single_case{"2^128 truncated", {true, 128, top, 0}, toward_zero, 0xff7fffffu, overflowed},
         single_case{"smallest normal", {false, -126, top, 0}, nearest, 0x00800000u, 0},
         single_case{"smallest denormal", {false, -149, top, 0}, nearest, 0x00000001u, 0},
-        single_case{
-            "2^-150 ties to zero", {true, -150, top, 0}, nearest, 0x80000000u, tiny_inexact},
-        single_case{"just above 2^-150", {false, -150, top, 1}, nearest, 0x00000001u, tiny_inexact},
+        single_case{"2^-150 ties to zero", {true, -150, top, 0}, nearest, 0x80000000u, tiny},
+        single_case{"just above 2^-150", {false, -150, top, 1}, nearest, 0x00000001u, tiny},
         single_case{"rounds up to the smallest normal",
                     {false, -127, 0xffffff8000000000u, 0},
                     nearest,
@@ -215,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {false, -127, 0xffffff7fffffffffu, 0},
                     nearest,
                     0x00800000u,
-                    tiny_inexact},
+                    tiny},
         single_case{"largest denormal, exact",
                     {false, -127, 0xfffffe0000000000u, 0},
                     nearest,

@@ -41,7 +41,7 @@ TEST(fpu_status_death_test, an_unmasked_flag_calls_the_handler_with_every_flag_r
     EXPECT_EXIT(
         {
             fpu_set_traps(flag_overflow, exit_with_flags);
-            const extended huge = make_extended(false, 0x7ffe, ~std::uint64_t{0});
+            const extended huge = make_extended(false, 0x7ffe, ones);
             extended_divide(huge, make_extended(false, extended_bias - 1, extended_integer_bit));
         },
         ::testing::ExitedWithCode(static_cast<int>(100 + (flag_overflow | flag_inexact))), "");

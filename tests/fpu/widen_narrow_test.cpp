@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::uint64_t top = std::uint64_t{1} << 63;
-
 struct widen_case {
     std::uint32_t single;
     extended expected;
@@ -39,9 +37,7 @@ TEST_F(widen_narrow_test, widening_is_exact_for_every_kind_of_single) {
     for (const widen_case& c : cases) {
         fpu_clear_flags();
         const extended w = widen_single(single{c.single});
-        EXPECT_EQ(w.sign_exponent, c.expected.sign_exponent) << std::hex << c.single;
-        EXPECT_EQ(w.significand, c.expected.significand) << std::hex << c.single;
-        EXPECT_EQ(fpu_flags(), c.flags) << std::hex << c.single;
+        EXPECT_TRUE(bits_and_flags_match(w, c.expected, c.flags)) << std::hex << c.single;
     }
 }
 
@@ -55,9 +51,6 @@ struct narrow_case {
 };
 
 TEST_F(widen_narrow_test, narrowing_rounds_or_truncates_once) {
-    constexpr unsigned inexact = flag_inexact;
-    constexpr unsigned overflowed = flag_overflow | flag_inexact;
-    constexpr unsigned tiny = flag_underflow | flag_inexact;
     const narrow_case cases[] = {
         {"one", make_extended(false, extended_bias, top), 0x3f800000u, 0, 0x3f800000u, 0},
         // 1 + 2^-24 + 2^-63: just above a tie, so it rounds up; truncation drops it.
@@ -68,8 +61,8 @@ TEST_F(widen_narrow_test, narrowing_rounds_or_truncates_once) {
         // 2^127 * (2 - 2^-32): rounding overflows, truncation stays finite.
         {"just below 2^128", make_extended(false, extended_bias + 127, 0xffffffff00000000u),
          0x7f800000u, overflowed, 0x7f7fffffu, inexact},
-        {"largest extended", make_extended(true, 0x7ffe, ~std::uint64_t{0}), 0xff800000u,
-         overflowed, 0xff7fffffu, overflowed},
+        {"largest extended", make_extended(true, 0x7ffe, ones), 0xff800000u, overflowed,
+         0xff7fffffu, overflowed},
         {"extended denormal", make_extended(false, 0, 1), 0x00000000u, tiny, 0x00000000u, tiny},
         {"negative zero", extended_zero(true), 0x80000000u, 0, 0x80000000u, 0},
         {"infinity", extended_infinity(true), 0xff800000u, 0, 0xff800000u, 0},
@@ -79,11 +72,11 @@ TEST_F(widen_narrow_test, narrowing_rounds_or_truncates_once) {
     };
     for (const narrow_case& c : cases) {
         fpu_clear_flags();
-        EXPECT_EQ(narrow_to_single(c.in).bits, c.nearest) << c.what;
-        EXPECT_EQ(fpu_flags(), c.nearest_flags) << c.what;
+        EXPECT_TRUE(bits_and_flags_match(narrow_to_single(c.in), c.nearest, c.nearest_flags))
+            << c.what;
         fpu_clear_flags();
-        EXPECT_EQ(truncate_to_single(c.in).bits, c.truncated) << c.what;
-        EXPECT_EQ(fpu_flags(), c.truncated_flags) << c.what;
+        EXPECT_TRUE(bits_and_flags_match(truncate_to_single(c.in), c.truncated, c.truncated_flags))
+            << c.what;
     }
 }
 

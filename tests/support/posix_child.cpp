@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -86,6 +87,16 @@ bool open_pipe(open_files& files, int& read_end, int& write_end) {
     return true;
 }
 
+// One end of a connected pair of sockets, the other end already closed.
+int socket_with_its_peer_gone(open_files& files) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+        return -1;
+    }
+    ::close(ends[1]);
+    return files.keep(ends[0]);
+}
+
 } // namespace
 
 open_files::~open_files() {
@@ -162,6 +173,9 @@ bool open_child_output(output_kind kind, const std::string& path, open_files& fi
             files.close_now(reader);
         }
         return true;
+    case output_kind::connection_closed_at_start:
+        setup.output = socket_with_its_peer_gone(files);
+        return setup.output >= 0;
     }
     return false;
 }

@@ -41,6 +41,10 @@ enum class output_kind {
     full_device,
     // A pipe whose reader is gone before the program starts.
     pipe_closed_at_start,
+    // A connection whose far end is gone before the program starts: a
+    // socket on POSIX systems, a named pipe its server has disconnected on
+    // Windows.
+    connection_closed_at_start,
     // A pipe whose reader goes once `close_after` has come through it.
     pipe_closed_early,
     // The terminal of `input_kind::terminal`, hung up once `close_after`
@@ -98,7 +102,8 @@ void run_programs_ahead(const std::vector<run_request>& requests);
 const char* cannot_run_here(const run_request& request);
 
 // The system's own words for why a write to standard output of that kind
-// fails (a full device, a closed stream, a pipe with no reader).
+// fails (a full device, a closed stream, a pipe or a connection with no
+// reader).
 std::string failed_write_reason(output_kind kind);
 
 // `text` as the program writes it on this platform: its text streams turn

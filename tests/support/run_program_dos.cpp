@@ -3,7 +3,6 @@
 // session, ahead of the tests.
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "tests/dos/dosbox_session.h"
 #include "tests/support/line_ends.h"
 #include "tests/support/run_program.h"
+#include "tests/support/runs_ahead.h"
 
 namespace {
 
@@ -23,8 +23,6 @@ using request_key =
 request_key key_of(const run_request& r) {
     return {r.command, whole_text(r.input), r.input_from, r.output_to, r.error_to};
 }
-
-std::map<request_key, run_result> outcomes_ahead;
 
 // The runner's flags (tests/dos/runner/run_cases.cpp): z input closed, i
 // input from a file, x output closed, f output to a full disk, o output to
@@ -82,30 +80,16 @@ std::vector<run_result> run_all(const std::vector<run_request>& requests) {
     return results;
 }
 
+auto batch = make_runs_ahead<request_key>(run_all, key_of);
+
 } // namespace
 
 void run_programs_ahead(const std::vector<run_request>& requests) {
-    if (GTEST_FLAG_GET(list_tests)) {
-        return;
-    }
-    std::vector<run_request> runnable;
-    for (const run_request& r : requests) {
-        if (cannot_run_here(r) == nullptr) {
-            runnable.push_back(r);
-        }
-    }
-    const std::vector<run_result> results = run_all(runnable);
-    for (std::size_t i = 0; i < runnable.size(); ++i) {
-        outcomes_ahead[key_of(runnable[i])] = results[i];
-    }
+    batch.run(requests);
 }
 
 run_result run_program(const run_request& request) {
-    const auto found = outcomes_ahead.find(key_of(request));
-    if (found != outcomes_ahead.end()) {
-        return found->second;
-    }
-    return run_all({request}).front();
+    return batch.outcome(request);
 }
 
 const char* cannot_run_here(const run_request& request) {

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "tests/support/disconnected_pipe.h"
 #include "tests/support/line_ends.h"
 
 namespace {
@@ -36,10 +37,15 @@ struct pipe_ends {
     owned_handle test;
 };
 
-bool open_pipe(pipe_ends& ends, bool child_reads) {
+SECURITY_ATTRIBUTES inherited_handles() {
     SECURITY_ATTRIBUTES inherited{};
     inherited.nLength = sizeof inherited;
     inherited.bInheritHandle = TRUE;
+    return inherited;
+}
+
+bool open_pipe(pipe_ends& ends, bool child_reads) {
+    SECURITY_ATTRIBUTES inherited = inherited_handles();
     HANDLE read_end = nullptr;
     HANDLE write_end = nullptr;
     if (CreatePipe(&read_end, &write_end, &inherited, 0) == 0) {
@@ -48,6 +54,18 @@ bool open_pipe(pipe_ends& ends, bool child_reads) {
     ends.child.handle = child_reads ? read_end : write_end;
     ends.test.handle = child_reads ? write_end : read_end;
     return SetHandleInformation(ends.test.handle, HANDLE_FLAG_INHERIT, 0) != 0;
+}
+
+// The child's end of a named pipe whose server has disconnected it before
+// the run; the test keeps no end.
+bool open_disconnected_pipe(pipe_ends& ends) {
+    SECURITY_ATTRIBUTES inherited = inherited_handles();
+    HANDLE writer = disconnected_pipe_writer(&inherited);
+    if (writer == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    ends.child.handle = writer;
+    return true;
 }
 
 // Quoted so that the started program's runtime splits the line back into
@@ -130,7 +148,11 @@ run_result run_program(const run_request& request) {
     if (request.input_from == input_kind::pipe && !open_pipe(input, true)) {
         return failed("input pipe");
     }
-    if (request.output_to != output_kind::closed && !open_pipe(output, false)) {
+    if (request.output_to == output_kind::connection_closed_at_start) {
+        if (!open_disconnected_pipe(output)) {
+            return failed("named pipe");
+        }
+    } else if (request.output_to != output_kind::closed && !open_pipe(output, false)) {
         return failed("output pipe");
     }
     if (request.error_to != error_kind::closed && !open_pipe(error, false)) {

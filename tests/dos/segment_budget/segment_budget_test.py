@@ -4,11 +4,12 @@ and on their build with one file changed, and checks that it passes or
 fails as each deserves, for the reason it should.
 
 Usage: segment_budget_test.py --checker segment_budget.py --readelf READELF
-                              --programs FOLDER
-(run in the top of the build, where the link maps' paths start)
+                              --objdump OBJDUMP --build BUILD --programs FOLDER
+(FOLDER, inside the build BUILD, holds the programs)
 """
 
 import argparse
+import glob
 import os
 import re
 import shutil
@@ -16,65 +17,102 @@ import subprocess
 import sys
 import tempfile
 
+GOOD = r"deepest path main > reached_by_pointer$"
+
 # Program, whether the check passes, and what it must say.
 CASES = [
-    # The part reached through a pointer, from an archive member named on
-    # the same line as its reason, sets the peak; the one called directly
-    # comes from a member named on a line of its own.
-    ("good", True, r"deepest path main > reached_by_pointer$"),
+    # The part reached through a pointer sets the peak.
+    ("good", True, GOOD),
     ("recursion", False, r"recursion through int (ping|pong)\(int\): the stack depth has no bound"),
     ("big_frame", False, r"(?s)deepest path main > huge_frame.*less than 8192"),
     ("big_frame_by_pointer", False, r"(?s)deepest path main > huge_frame.*less than 8192"),
     ("no_target", False, r"int main\(\) makes an indirect call, but no function's address is taken"),
+    # main calls the complete object's constructor and destructor, which
+    # are defined under the base object's names.
+    ("aliased", True, r"deepest path main > counted::counted$"),
+    # Below the frame of the function that calls DOS: its pushes of EBP
+    # (4 bytes), DS and ES (2 each), and the int's FLAGS, CS and IP (6).
+    ("dos_call", True, r"deepest path main > asks_dos > int \$0x21 \(14 bytes\)$"),
+    # The link keeps the huge copy of the weak function, not the caller's.
+    ("weak_elsewhere", False, r"(?s)deepest path main > kept_elsewhere.*less than 8192"),
 ]
 
 # The programs' build with one file changed, as a link map of a layout
 # the check cannot read, or an object built without stack usage, would
-# leave it: program, the file in the programs' folder, what to strike from
-# it, and what the check must say.
+# leave it: program, the file in the programs' folder (a pattern matching
+# one), what to find in it and what to put instead, and what the check
+# must say.
 DOCTORED = [
-    # A link map that misses the archive member of the function reached
-    # only through a pointer: that call must not count as nothing.
-    ("big_frame_by_pointer", "big_frame_by_pointer.map", r"^\S*tiny\.lib\(huge\.cpp\.obj\).*\n",
+    # A link map that misses the object of the function reached only
+    # through a pointer: that call must not count as nothing.
+    ("big_frame_by_pointer", "big_frame_by_pointer.map", r"^\S*huge\.cpp\.obj.*\n", "",
      r"takes the address of _Z10huge_framei, but no object reports its frame"),
     # A function reached, defined in an object whose call graph lacks the
     # stack usage.
-    ("good", "CMakeFiles/budget_fixture_parts_of_a_long_name.dir/direct.cpp.ci",
-     r"\\n\d+ bytes \(static\)",
+    ("good", "**/direct.cpp.ci", r"\\n\d+ bytes \(static\)", "",
      r"int called_directly\(int\) has no stack-usage record"),
     # The same, of the function reached through a pointer.
-    ("good", "CMakeFiles/tiny.dir/pointed.cpp.ci", r"\\n\d+ bytes \(static\)",
+    ("good", "**/pointed.cpp.ci", r"\\n\d+ bytes \(static\)", "",
      r"takes the address of int reached_by_pointer\(int\), which has no stack-usage record"),
+    # An archive of copies, whose map names a member apart from its path.
+    ("good", "good.map", r"^\S*(pointed\.cpp\.obj)", r"libbudget_parts.a(\1)",
+     r"names libbudget_parts\.a\(pointed\.cpp\.obj\): every library .* must be a thin archive"),
+]
+
+# ld names an object taken from a library on one line with the reason it
+# was taken when the path is short, and on a line of its own otherwise.
+# The good program's map, rewritten to either layout throughout, must give
+# the same result: a name of the layout, what to find and what to put
+# instead, and the layout the result must show.
+LAYOUTS = [
+    ("every reason on the object's line", r"^(\S+\.obj)\n +(\S)", r"\1 \2",
+     r"^\S+\.obj +\S"),
+    ("every reason on a line of its own", r"^(\S+\.obj) +(\S.*)$", "\\1\n" + " " * 30 + "\\2",
+     r"^\S+\.obj\n +\S"),
 ]
 
 
-def run_check(args, program, top="."):
-    """The check's status and words on one program, from the top of a build."""
-    folder = os.path.relpath(args.programs)
+def run_check(args, program, top):
+    """The check's status and words on one program of the build at TOP."""
+    folder = os.path.join(top, os.path.relpath(args.programs, args.build))
     command = [sys.executable, args.checker,
                "--elf", os.path.join(folder, program + ".elf"),
                "--map", os.path.join(folder, program + ".map"),
-               "--readelf", args.readelf]
-    done = subprocess.run(command, capture_output=True, text=True, cwd=top)
+               "--objects", os.path.join(folder, program + ".objects"),
+               "--readelf", args.readelf, "--objdump", args.objdump]
+    done = subprocess.run(command, capture_output=True, text=True)
     return done.returncode, done.stdout + done.stderr
 
 
-def doctored_build(args, work, name, pattern):
-    """The build as the check reads it, in WORK: the programs' folder copied,
-    PATTERN struck from its file NAME, everything else linked to. Returns
-    how often PATTERN was found."""
-    folder = os.path.relpath(args.programs)
-    for entry in os.listdir("."):
-        if entry != folder.split(os.sep)[0]:
-            os.symlink(os.path.abspath(entry), os.path.join(work, entry))
-    shutil.copytree(folder, os.path.join(work, folder))
-    path = os.path.join(work, folder, name)
+def mirror_build(args, work):
+    """WORK made to look like the build to the check: the programs' folder
+    copied, with its lists of objects naming the copies, and everything
+    else linked to. Returns the copied folder."""
+    source, copy = args.build, work
+    for part in os.path.relpath(args.programs, args.build).split(os.sep):
+        for entry in os.listdir(source):
+            if entry != part:
+                os.symlink(os.path.join(source, entry), os.path.join(copy, entry))
+        source, copy = os.path.join(source, part), os.path.join(copy, part)
+        if source != os.path.normpath(args.programs):
+            os.mkdir(copy)
+    shutil.copytree(source, copy, symlinks=True)
+    for listed in glob.glob(os.path.join(copy, "*.objects")):
+        with open(listed, encoding="utf-8") as f:
+            text = f.read()
+        with open(listed, "w", encoding="utf-8") as f:
+            f.write(text.replace(os.path.join(args.build, ""), os.path.join(work, "")))
+    return copy
+
+
+def rewrite(path, pattern, replacement):
+    """Rewrites a file; returns how often PATTERN was found."""
     with open(path, encoding="utf-8") as f:
         text = f.read()
-    changed, count = re.subn(pattern, "", text, flags=re.M)
+    changed, count = re.subn(pattern, replacement, text, flags=re.M)
     with open(path, "w", encoding="utf-8") as f:
         f.write(changed)
-    return count
+    return count, changed
 
 
 def expect(name, passes, pattern, status, said, failures):
@@ -86,38 +124,43 @@ def expect(name, passes, pattern, status, said, failures):
         failures.append("%s: the check does not say /%s/:\n%s" % (name, pattern, said))
 
 
-def both_layouts(args, failures):
-    """The good program's map must show both ways of naming a member, or the
-    table above no longer tests both."""
-    with open(os.path.join(args.programs, "good.map"), encoding="utf-8") as f:
-        text = f.read()
-    if not re.search(r"^\S*tiny\.lib\(pointed\.cpp\.obj\) +\S", text, re.M):
-        failures.append("good.map no longer names a member on its reason's line")
-    if not re.search(r"^\S+long_name\.lib\(direct\.cpp\.obj\)\n +\S", text, re.M):
-        failures.append("good.map no longer names a member on a line of its own")
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--checker", required=True)
     parser.add_argument("--readelf", required=True)
+    parser.add_argument("--objdump", required=True)
+    parser.add_argument("--build", required=True)
     parser.add_argument("--programs", required=True)
     args = parser.parse_args()
+    args.build = os.path.normpath(os.path.abspath(args.build))
+    args.programs = os.path.normpath(os.path.abspath(args.programs))
 
     failures = []
-    both_layouts(args, failures)
     for program, passes, pattern in CASES:
-        status, said = run_check(args, program)
+        status, said = run_check(args, program, args.build)
         expect(program, passes, pattern, status, said, failures)
 
-    for program, name, pattern, says in DOCTORED:
+    for program, name, pattern, replacement, says in DOCTORED:
         case = "%s with %s changed" % (program, name)
         with tempfile.TemporaryDirectory() as work:
-            if doctored_build(args, work, name, pattern) != 1:
-                failures.append("%s: /%s/ is not found once" % (case, pattern))
+            folder = mirror_build(args, os.path.realpath(work))
+            found = glob.glob(os.path.join(folder, name), recursive=True)
+            if len(found) != 1 or rewrite(found[0], pattern, replacement)[0] != 1:
+                failures.append("%s: /%s/ is not found once in one file" % (case, pattern))
                 continue
-            status, said = run_check(args, program, work)
+            status, said = run_check(args, program, os.path.realpath(work))
         expect(case, False, says, status, said, failures)
+
+    for layout, pattern, replacement, shows in LAYOUTS:
+        case = "good with %s" % layout
+        with tempfile.TemporaryDirectory() as work:
+            folder = mirror_build(args, os.path.realpath(work))
+            _, text = rewrite(os.path.join(folder, "good.map"), pattern, replacement)
+            if not re.search(shows, text, re.M):
+                failures.append("%s: the rewritten map does not show it" % case)
+                continue
+            status, said = run_check(args, "good", os.path.realpath(work))
+        expect(case, True, GOOD, status, said, failures)
 
     for failure in failures:
         print(failure)

@@ -13,18 +13,28 @@ check cannot account for (a function reached or address-taken with no
 frame on record, an indirect call with no function it could reach), since
 a depth worked out without it could be too small.
 
-Usage: segment_budget.py --elf PROGRAM.elf --map PROGRAM.map --readelf READELF
-                         [--max-image BYTES]
+A function's frame leaves out two things that this check adds: what a
+software interrupt puts on the stack (the pushes the call's own code makes
+right before its `int`, and the return frame the `int` pushes), and, for a
+function several objects define (an inline function or template kept by
+the link from any one of them), a frame other than the caller's copy's:
+each such call counts the costliest copy.
+
+Usage: segment_budget.py --elf PROGRAM.elf --map PROGRAM.map
+                         --objects OWN_OBJECTS_LIST --readelf READELF
+                         --objdump OBJDUMP [--max-image BYTES]
 """
 
 import argparse
+import itertools
 import os
 import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from object_files import (call_graph_file, fail, is_code, layout_symbols,  # noqa: E402
-                          linked_objects, read_objects, section_flags, section_sizes, unit_of)
+from object_files import (aliases, call_graph_file, fail, instructions,  # noqa: E402
+                          is_code, layout_symbols, linked_objects, own_objects, read_object,
+                          section_flags, section_sizes)
 
 SEGMENT = 65536
 PREFIX = 0x100  # the program segment prefix DOS puts before the image
@@ -34,18 +44,22 @@ NODE = re.compile(r'^node: \{ title: "([^"]+)" label: "([^"]*)"')
 EDGE = re.compile(r'^edge: \{ sourcename: "([^"]+)" targetname: "([^"]+)"')
 FRAME = re.compile(r'\\n(\d+) bytes \(([a-z,]+)\)')
 INDIRECT = "__indirect_call"
+# What the `int` instruction itself pushes in real mode: FLAGS, CS and IP.
+INT_FRAME = 6
 
 
 class Graph:
     def __init__(self):
         self.frames = {}  # (unit, name) -> bytes, or None when not on record
         self.calls = {}  # (unit, name) -> [callee name]
-        self.global_names = {}  # name -> [(unit, name)]
+        self.copies = {}  # symbol -> [(unit, title)] of every unit defining it
         self.address_taken = {}  # (unit, name) as referred to -> how
         self.local_names = {}  # (unit, symbol) -> (unit, title)
         self.labels = {}  # (unit, title) -> the function as the source names it
+        self.aliases = {}  # name -> the other names of the same function
+        self.interrupts = {}  # (unit, title) -> (bytes, the costliest `int`)
 
-    def read_unit(self, unit, path):
+    def read_unit(self, unit, path, record):
         nodes = {}
         edges = []
         with open(path, encoding="utf-8", errors="replace") as f:
@@ -70,27 +84,66 @@ class Graph:
                 edge = EDGE.match(line)
                 if edge:
                     edges.append((edge.group(1), edge.group(2)))
+        bindings = {name: bind for kind, bind, ndx, name, _ in record["symbols"].values()
+                    if kind == "FUNC" and ndx.isdigit()}
         for name, frame in nodes.items():
             key = (unit, name)
             self.frames[key] = frame
             self.calls[key] = []
-            self.global_names.setdefault(name, []).append(key)
-            # A function of internal linkage is titled with its source file
-            # in front; symbols and relocations name it without.
+            # The compiler puts the source file in front of a title that
+            # may not single a function out: one of internal linkage, or a
+            # weak one (as an inline function is, which many objects may
+            # define); symbols and relocations name it without. Every
+            # definition not of internal linkage is a copy the link may
+            # keep.
+            symbol = name.rsplit(":", 1)[-1]
             if ":" in name:
-                self.local_names[(unit, name.rsplit(":", 1)[1])] = key
+                self.local_names[(unit, symbol)] = key
+            if bindings.get(symbol, "LOCAL" if ":" in name else "GLOBAL") != "LOCAL":
+                self.copies.setdefault(symbol, []).append(key)
         for source, target in edges:
             if (unit, source) in self.calls:
                 self.calls[(unit, source)].append(target)
 
     def resolve(self, unit, name):
-        """A function by name as seen from one unit: its own first, then
-        any other unit's."""
-        if (unit, name) in self.frames:
-            return [(unit, name)]
-        if (unit, name) in self.local_names:
-            return [self.local_names[(unit, name)]]
-        return self.global_names.get(name, [])
+        """A function by name as seen from one unit: its own of internal
+        linkage, otherwise every unit's copy, since the link may keep any;
+        failing those, the same under another of its names."""
+        found = self.resolve_name(unit, name)
+        if found:
+            return found
+        prefix, _, bare = name.rpartition(":")
+        for other in sorted(self.aliases.get(bare, ())):
+            found += self.resolve_name(unit, prefix + ":" + other if prefix else other)
+        return found
+
+    def resolve_name(self, unit, name):
+        own = self.local_names.get((unit, name))
+        if own is None and (unit, name) in self.frames:
+            own = (unit, name)
+        symbol = name.rsplit(":", 1)[-1]
+        if own is not None and own not in self.copies.get(symbol, []):
+            return [own]
+        return list(self.copies.get(symbol, []))
+
+    def add_interrupts(self, unit, code):
+        """Counts, in each function of a unit that makes a software
+        interrupt, what the interrupt adds to its frame."""
+        for name, body in code.items():
+            for at, (_, mnemonic, operands) in enumerate(body):
+                if mnemonic != "int":
+                    continue
+                pushed = 0
+                before = at
+                while before > 0 and body[before - 1][1].startswith("push"):
+                    before -= 1
+                    pushed += pushed_bytes(*body[before])
+                keys = [k for k in self.resolve(unit, name) if k[0] == unit]
+                if not keys:
+                    fail("%s makes a software interrupt in %s, which reports no frame"
+                         % (unit, name))
+                cost = (pushed + INT_FRAME, "int %s (%d bytes)" % (operands, pushed + INT_FRAME))
+                self.interrupts[keys[0]] = max(self.interrupts.get(keys[0], (0, "")), cost)
 
     def indirect_targets(self):
         """Every function an indirect call may reach. One whose frame is
@@ -122,6 +175,8 @@ class Graph:
                 fail("%s has no stack-usage record: its frame is unknown" % self.labels[key])
             on_path.add(key)
             worst = (0, [])
+            if key in self.interrupts:
+                worst = (self.interrupts[key][0], [self.interrupts[key][1]])
             for callee in self.calls[key]:
                 if callee == INDIRECT:
                     candidates = targets
@@ -138,10 +193,24 @@ class Graph:
                     if d[0] > worst[0]:
                         worst = d
             on_path.discard(key)
-            best[key] = (self.frames[key] + worst[0], [self.labels[key]] + worst[1])
+            # The path shows each function by its name alone.
+            step = re.sub(r"\(.*", "", self.labels[key]).split(" ")[-1]
+            best[key] = (self.frames[key] + worst[0], [step] + worst[1])
             return best[key]
 
         return depth(root)
+
+
+def pushed_bytes(code, mnemonic, _):
+    """What one push puts on the stack of 16-bit code: a word, or a double
+    word under the operand-size prefix; eight of them for pusha."""
+    prefixes = itertools.takewhile(lambda byte: byte in PREFIX_BYTES, code)
+    size = 4 if 0x66 in prefixes else 2
+    return size * 8 if mnemonic.startswith("pusha") else size
+
+
+# Bytes that may stand before an instruction's own.
+PREFIX_BYTES = {0x26, 0x2E, 0x36, 0x3E, 0x64, 0x65, 0x66, 0x67, 0xF0, 0xF2, 0xF3}
 
 
 def address_taken(record, unit, code_symbols, graph):
@@ -155,14 +224,14 @@ def address_taken(record, unit, code_symbols, graph):
             continue
         if index not in record["symbols"]:
             fail("%s: a relocation names symbol %d, which readelf does not list" % (unit, index))
-        kind_of, _, ndx, name = record["symbols"][index]
+        kind_of, _, ndx, name, _ = record["symbols"][index]
         how = "%s (in %s)" % (unit, applied_to)
         if kind_of == "SECTION":
             if not is_code(record, ndx):
                 continue
             # Every function in the section may be the one meant.
             section = int(ndx)
-            inside = [n for t, _, x, n in record["symbols"].values()
+            inside = [n for t, _, x, n, _ in record["symbols"].values()
                       if x == str(section) and t in ("FUNC", "NOTYPE") and n]
             if not inside:
                 fail("%s refers to the code in %s, in which no function is named"
@@ -180,38 +249,38 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--elf", required=True)
     parser.add_argument("--map", required=True)
+    parser.add_argument("--objects", required=True)
     parser.add_argument("--readelf", required=True)
+    parser.add_argument("--objdump", required=True)
     parser.add_argument("--max-image", type=int)
     args = parser.parse_args()
 
     graph = Graph()
-    linked = linked_objects(args.map)
-    records = {}
-    read = {}
-    for archive, member in linked:
-        if archive not in read:
-            read[archive] = read_objects(args.readelf, archive)
-        if member not in read[archive]:
-            fail("readelf finds no %s" % unit_of(archive, member))
-        records[(archive, member)] = read[archive][member]
+    linked = linked_objects(args.map, own_objects(args.objects))
+    records = {path: read_object(args.readelf, path) for path in linked}
     # The names that an object refers to but does not define are code if
     # the program has them in its code; the program knows them all, those
     # of objects this check has missed included.
-    program = read_objects(args.readelf, args.elf)[None]
-    code_symbols = {name for _, bind, ndx, name in program["symbols"].values()
+    program = read_object(args.readelf, args.elf)
+    code_symbols = {name for _, bind, ndx, name, _ in program["symbols"].values()
                     if bind != "LOCAL" and name and is_code(program, ndx)}
 
-    for archive, member in linked:
-        unit = unit_of(archive, member)
-        address_taken(records[(archive, member)], unit, code_symbols, graph)
-        path = call_graph_file(archive, member)
-        if path is None or not os.path.exists(path):
+    graphed = []
+    for unit in linked:
+        address_taken(records[unit], unit, code_symbols, graph)
+        for name, others in aliases(records[unit]).items():
+            graph.aliases.setdefault(name, set()).update(others)
+        path = call_graph_file(unit)
+        if not os.path.exists(path):
             # The start-up is assembly; it calls main with nothing on the
             # stack.
-            if member is not None and member.startswith("start."):
+            if os.path.basename(unit).startswith("start."):
                 continue
             fail("no call graph for %s" % unit)
-        graph.read_unit(unit, path)
+        graph.read_unit(unit, path, records[unit])
+        graphed.append(unit)
+    for unit in graphed:
+        graph.add_interrupts(unit, instructions(args.objdump, unit))
 
     roots = graph.resolve(None, "main")
     if len(roots) != 1:
@@ -231,7 +300,7 @@ def main():
     name = os.path.splitext(os.path.basename(args.elf))[0] + ".com"
     print("%s: %d bytes (code %d, data %d); static storage %d; peak stack %d; "
           "%d of %d bytes free" % (name, image, code, data, bss, peak, free, SEGMENT))
-    print("%s: deepest path %s" % (name, " > ".join(re.sub(r"\(.*", "", p).split(" ")[-1] for p in path)))
+    print("%s: deepest path %s" % (name, " > ".join(path)))
     if free < REQUIRED_FREE:
         fail("%s leaves %d bytes of its segment free, less than %d" % (name, free, REQUIRED_FREE))
     if args.max_image is not None and image > args.max_image:

@@ -1,0 +1,45 @@
+# The web page, made from the linked module: build/web/site/ (index.html,
+# zembrisk.js, zembrisk.wasm, LICENSE.txt), the one-file page
+# build/web/zembrisk-<version>.html that works from file://, and both in
+# build/web/zembrisk-<version>-web.zip.
+find_program(ZEMBRISK_WASM_OPT wasm-opt REQUIRED)
+set(site ${PROJECT_BINARY_DIR}/site)
+set(module ${site}/zembrisk.wasm)
+set(one_file ${PROJECT_BINARY_DIR}/zembrisk-${PROJECT_VERSION}.html)
+set(page_sources ${PROJECT_SOURCE_DIR}/console/web)
+
+# The program's reads become resumable: a read that must wait unwinds the
+# calls into the module's resume area, and the page rewinds them once a
+# byte has come. Every read, direct or through a function pointer, may wait.
+add_custom_command(OUTPUT ${module}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
+  COMMAND ${ZEMBRISK_WASM_OPT} --asyncify --pass-arg=asyncify-imports@zembrisk.read -Oz
+          --strip-debug --strip-producers $<TARGET_FILE:zembrisk> -o ${module}
+  DEPENDS zembrisk
+  COMMENT "Making the program's reads resumable: site/zembrisk.wasm"
+  VERBATIM)
+
+set(site_files ${site}/index.html ${site}/zembrisk.js ${site}/zembrisk.wasm ${site}/LICENSE.txt)
+add_custom_command(OUTPUT ${site}/index.html ${site}/zembrisk.js ${site}/LICENSE.txt ${one_file}
+  COMMAND ${CMAKE_COMMAND} -DMODULE=${module} -DPAGE_SOURCES=${page_sources}
+          -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE -DSITE=${site} -DONE_FILE=${one_file}
+          -DVERSION=${PROJECT_VERSION} -P ${CMAKE_CURRENT_LIST_DIR}/site.cmake
+  DEPENDS ${module} ${page_sources}/zembrisk.js ${page_sources}/index.html.in
+          ${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_LIST_DIR}/site.cmake
+  COMMENT "Writing the web page: site/ and zembrisk-${PROJECT_VERSION}.html"
+  VERBATIM)
+
+set(zip_name zembrisk-${PROJECT_VERSION}-web)
+set(stage ${PROJECT_BINARY_DIR}/zip/${zip_name})
+set(zip ${PROJECT_BINARY_DIR}/${zip_name}.zip)
+add_custom_command(OUTPUT ${zip}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${PROJECT_BINARY_DIR}/zip
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
+  COMMAND ${CMAKE_COMMAND} -E copy ${site_files} ${one_file} ${stage}/
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${PROJECT_BINARY_DIR}/zip
+          ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip ${zip_name}
+  DEPENDS ${site_files} ${one_file}
+  COMMENT "Packing ${zip_name}.zip"
+  VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${zip})

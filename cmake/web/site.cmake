@@ -1,0 +1,100 @@
+# cmake -P: writes the web page's files from the optimised module.
+#   MODULE       the module, already in the site folder (zembrisk.wasm)
+#   PAGE_SOURCES console/web/ (zembrisk.js, index.html.in)
+#   LICENSE      the licence, copied as LICENSE.txt
+#   SITE         the site folder
+#   ONE_FILE     the one-file page, with the script and the module inlined
+#   VERSION      the program's version
+#
+# Each file is named by a query with the version and the start of its own
+# hash, so that a browser never mixes the files of two builds.
+
+# Base64 of the bytes that `hex` spells.
+function(base64_of_hex hex out)
+  set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+  string(LENGTH "${hex}" length)
+  math(EXPR whole "${length} / 6 * 6")
+  set(text "")
+  set(at 0)
+  while(at LESS whole)
+    string(SUBSTRING "${hex}" ${at} 6 group)
+    math(EXPR value "0x${group}")
+    foreach(shift 18 12 6 0)
+      math(EXPR index "(${value} >> ${shift}) & 63")
+      string(SUBSTRING "${alphabet}" ${index} 1 c)
+      string(APPEND text "${c}")
+    endforeach()
+    math(EXPR at "${at} + 6")
+  endwhile()
+  math(EXPR rest "${length} - ${whole}")
+  if(rest EQUAL 2)
+    string(SUBSTRING "${hex}" ${at} 2 group)
+    math(EXPR value "0x${group} << 16")
+    set(shifts 18 12)
+    set(padding "==")
+  elseif(rest EQUAL 4)
+    string(SUBSTRING "${hex}" ${at} 4 group)
+    math(EXPR value "0x${group} << 8")
+    set(shifts 18 12 6)
+    set(padding "=")
+  else()
+    set(shifts)
+    set(padding "")
+  endif()
+  foreach(shift ${shifts})
+    math(EXPR index "(${value} >> ${shift}) & 63")
+    string(SUBSTRING "${alphabet}" ${index} 1 c)
+    string(APPEND text "${c}")
+  endforeach()
+  set(${out} "${text}${padding}" PARENT_SCOPE)
+endfunction()
+
+# A Content-Security-Policy source for an inline script.
+function(script_hash script out)
+  string(SHA256 hex "${script}")
+  base64_of_hex(${hex} hash)
+  set(${out} "'sha256-${hash}'" PARENT_SCOPE)
+endfunction()
+
+function(cache_token file out)
+  file(SHA256 ${file} hex)
+  string(SUBSTRING ${hex} 0 12 start)
+  set(${out} "${VERSION}-${start}" PARENT_SCOPE)
+endfunction()
+
+# The page and its policy: no request but the page's own files, no cookies
+# or storage reached by anything, no framing tricks through <base>.
+function(write_page path script sources preload)
+  script_hash("${script}" hash)
+  set(policy "default-src 'none'; script-src ${sources} ${hash} 'wasm-unsafe-eval'; ")
+  string(APPEND policy "img-src data:; base-uri 'none'; form-action 'none'")
+  if(sources STREQUAL "'self'")
+    string(APPEND policy "; connect-src 'self'")
+  endif()
+  file(READ ${PAGE_SOURCES}/index.html.in page)
+  string(REPLACE "@ZEMBRISK_POLICY@" "${policy}" page "${page}")
+  string(REPLACE "@ZEMBRISK_PRELOAD@" "${preload}" page "${page}")
+  string(REPLACE "@ZEMBRISK_VERSION@" "${VERSION}" page "${page}")
+  string(REPLACE "@ZEMBRISK_SCRIPT@" "${script}" page "${page}")
+  file(WRITE ${path} "${page}")
+endfunction()
+
+file(READ ${PAGE_SOURCES}/zembrisk.js script)
+cache_token(${MODULE} module_token)
+string(REPLACE "@ZEMBRISK_MODULE_FILE@" "zembrisk.wasm?v=${module_token}" site_script "${script}")
+file(WRITE ${SITE}/zembrisk.js "${site_script}")
+cache_token(${SITE}/zembrisk.js script_token)
+set(mounting "mount(document.getElementById(\"zembrisk\"));\n")
+# The module is asked for at once, beside the script, not after it.
+set(preload "<link rel=\"modulepreload\" href=\"zembrisk.js?v=${script_token}\">\n")
+string(APPEND preload
+  "<link rel=\"preload\" href=\"zembrisk.wasm?v=${module_token}\" as=\"fetch\" crossorigin>\n")
+write_page(${SITE}/index.html
+  "\nimport { mount } from \"./zembrisk.js?v=${script_token}\";\n${mounting}" "'self'"
+  "${preload}")
+configure_file(${LICENSE} ${SITE}/LICENSE.txt COPYONLY)
+
+file(READ ${MODULE} module_hex HEX)
+base64_of_hex(${module_hex} module_base64)
+string(REPLACE "@ZEMBRISK_MODULE_BASE64@" "${module_base64}" one_file_script "${site_script}")
+write_page(${ONE_FILE} "\n${one_file_script}${mounting}" "" "")

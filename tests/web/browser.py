@@ -1,0 +1,158 @@
+"""The web page in headless Chromium, for the tests: a plain static file
+server that sends the module as application/octet-stream, the browser
+driven by Selenium, and runs of the program through the page's script.
+
+Run with Debian's /usr/bin/python3, for which python3-selenium is installed.
+
+  browser.py cases SITE MODE CASES RESULTS
+      Runs the program once per line of CASES (the input in hex) through
+      run(), MODE "whole" (the input there at once), "lines" (a line at a
+      time, each after the program has read all before it) or "bytes" (a
+      byte at a time, so that reads wait in the middle of a number), and writes
+      one line per case to RESULTS: the status, then standard output and
+      standard error in hex (a "-" for an empty text).
+"""
+
+import contextlib
+import functools
+import http.server
+import os
+import sys
+import threading
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+CHROMIUM = "/usr/lib/chromium/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+
+
+class _Handler(http.server.SimpleHTTPRequestHandler):
+    # What a server that knows nothing of WebAssembly sends for it.
+    extensions_map = {".wasm": "application/octet-stream", ".js": "text/javascript",
+                      ".html": "text/html", ".txt": "text/plain", "": "application/octet-stream"}
+
+    def log_message(self, *args):
+        self.server.requests.append(self.path)
+
+
+@contextlib.contextmanager
+def serve(folder):
+    """A static file server for `folder` on a free port of 127.0.0.1;
+    yields the server, whose `url` is its address and whose `requests`
+    lists the paths asked for."""
+    handler = functools.partial(_Handler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server.requests = []
+    server.url = "http://127.0.0.1:%d/" % server.server_address[1]
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        yield server
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+@contextlib.contextmanager
+def chromium(width=1000, height=800):
+    """Headless Chromium with no display, its garbage collector callable
+    from the page (gc()) and its heap sizes exact."""
+    options = webdriver.ChromeOptions()
+    options.binary_location = CHROMIUM
+    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu",
+                     "--disable-dev-shm-usage", "--js-flags=--expose-gc",
+                     "--enable-precise-memory-info", "--window-size=%d,%d" % (width, height),
+                     "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update"]:
+        options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+    driver.set_script_timeout(600)
+    try:
+        yield driver
+    finally:
+        driver.quit()
+
+
+def script_url(driver):
+    """The page's own script, as the loaded index.html imports it."""
+    return driver.execute_script(
+        "return document.querySelector('script[type=module]').textContent"
+        ".match(/from \"(.*)\"/)[1];")
+
+
+# Runs every case in the page, one after another; each input is hex.
+RUN_CASES = """
+const [url, inputs, mode, done] = arguments;
+const { run } = await import(url);
+const bytes = (hex) => Uint8Array.from(hex.match(/../g) || [], (h) => parseInt(h, 16));
+const hex = (text) => Array.from(new TextEncoder().encode(text),
+    (b) => b.toString(16).padStart(2, "0")).join("");
+const results = [];
+try {
+    for (const input of inputs) {
+        const all = bytes(input);
+        let source = all;
+        if (mode === "bytes") {
+            let at = 0;
+            source = () => Promise.resolve(all.subarray(at, ++at));
+        } else if (mode === "lines") {
+            const lines = [];
+            let start = 0;
+            for (let i = 0; i < all.length; ++i) {
+                if (all[i] === 10) {
+                    lines.push(all.subarray(start, i + 1));
+                    start = i + 1;
+                }
+            }
+            if (start < all.length) {
+                lines.push(all.subarray(start));
+            }
+            // A timer between lines: the program is surely waiting by then.
+            source = () => new Promise((resolve) =>
+                setTimeout(() => resolve(lines.shift() || new Uint8Array(0)), 0));
+        }
+        const r = await run(source);
+        results.push([r.status, hex(r.stdout), hex(r.stderr)]);
+    }
+    done(results);
+} catch (e) {
+    done("" + e + "\\n" + e.stack);
+}
+"""
+
+
+def run_cases(driver, site_url, inputs, mode):
+    """[(status, stdout, stderr)] for each input (bytes) run in the page."""
+    driver.get(site_url + "index.html")
+    url = site_url + script_url(driver).lstrip("./")
+    results = []
+    batch = 200
+    for first in range(0, len(inputs), batch):
+        hexes = [i.hex() for i in inputs[first:first + batch]]
+        got = driver.execute_async_script("(async () => {" + RUN_CASES + "})();", url,
+                                          hexes, mode)
+        if isinstance(got, str):
+            raise RuntimeError("the page failed: " + got)
+        results += [(s, bytes.fromhex(o), bytes.fromhex(e)) for s, o, e in got]
+    return results
+
+
+def main(argv):
+    if len(argv) != 6 or argv[1] != "cases" or argv[3] not in ("whole", "lines", "bytes"):
+        sys.stderr.write(__doc__)
+        return 2
+    site, mode, cases, out = argv[2], argv[3], argv[4], argv[5]
+    with open(cases) as f:
+        inputs = [bytes.fromhex(line.strip()) for line in f.read().splitlines()]
+    with serve(site) as server, chromium() as driver:
+        results = run_cases(driver, server.url, inputs, mode)
+    with open(out, "w") as f:
+        for status, output, error in results:
+            f.write("%d %s %s\n" % (status, output.hex() or "-", error.hex() or "-"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,433 @@
+"""The web page in headless Chromium, check by check (each a ctest test):
+
+  page_test.py keystrokes SITE LINUX_PROGRAM
+      A few dialogues typed key by key into the page and into the Linux
+      program on an 80x25 tmux terminal: the rows and the cursor must agree.
+  page_test.py loading SITE ONE_FILE_PAGE
+      The site from a server that sends the module as
+      application/octet-stream, at most 24 KiB gzipped, the one-file page
+      from file://, a request to another address refused, nothing stored.
+  page_test.py memory SITE
+      A pasted reply of ten million digits: the module's memory does not
+      grow and the script's heap returns near where it began.
+  page_test.py screenshots SITE FOLDER
+      Screenshots mid-dialogue and after a result show the text.
+  page_test.py embedding SITE README
+      The README's embedding example, run as written.
+  page_test.py zip ZIP SITE ONE_FILE_PAGE
+      The download holds the site and the one-file page, as built.
+
+Run with Debian's /usr/bin/python3 (python3-selenium).
+"""
+
+import gzip
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL: " + what)
+    return condition
+
+
+def wait_until(condition, seconds=10.0):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.02)
+    return condition()
+
+
+def settled(read, quiet=0.3, seconds=10.0):
+    """What `read` gives once it has not changed for `quiet` seconds."""
+    deadline = time.monotonic() + seconds
+    last = read()
+    since = time.monotonic()
+    while time.monotonic() < deadline:
+        time.sleep(0.03)
+        now = read()
+        if now != last:
+            last, since = now, time.monotonic()
+        elif time.monotonic() - since >= quiet:
+            break
+    return last
+
+
+# --- A dialogue is a list of steps, each a list of keys: text, "Enter",
+# "Backspace", "Ctrl-D", or ("paste", text).
+
+PROMPT_ROW = 9  # counted from 0
+SIZE_PROMPT = "Enter File Size in Bytes:"
+
+DIALOGUES = {
+    "typed_replies_after_an_empty_line": [["Enter"], ["900", "Enter"], ["12", "Enter"]],
+    # The first prompt ends at column 26: sixty digits wrap onto the next
+    # row, and eight Backspaces go back across it.
+    "backspace_across_a_wrapped_row": [["9" * 60], ["Backspace"] * 8, ["00", "Enter"],
+                                       ["1e6", "Backspace", "3", "Enter"]],
+    # A reply of 1,300 digits wraps over 17 rows and scrolls the banner away.
+    "long_reply_scrolls_the_screen": [["1" * 1300, "Enter"], ["7", "Enter"]],
+    "pasted_line": [[("paste", "900 12")], ["Enter"]],
+    # Both replies come in one burst, the second typed ahead of its prompt:
+    # it is echoed before the program has written that prompt.
+    "second_reply_typed_ahead": [[("paste", "900\n12\n")]],
+    "end_of_input_at_the_first_prompt": [["Ctrl-D"]],
+    "end_of_input_after_the_first_reply": [["625", "Enter"], ["Ctrl-D"]],
+}
+
+
+class tmux_terminal:
+    def __init__(self, program):
+        self.work = tempfile.mkdtemp(prefix="zembrisk_tmux_")
+        self.socket = "zembrisk-web-%d" % os.getpid()
+        with open(os.path.join(self.work, "tmux.conf"), "w") as f:
+            f.write("set -g status off\nset -g history-limit 0\n")
+        self.program = os.path.abspath(program)
+
+    def tmux(self, *words):
+        return subprocess.run(["tmux", "-L", self.socket, "-f",
+                               os.path.join(self.work, "tmux.conf")] + list(words),
+                              capture_output=True, text=True, check=True).stdout
+
+    def start(self, name):
+        self.name = name
+        status = os.path.join(self.work, name + ".status")
+        self.tmux("new-session", "-d", "-s", name, "-x", "80", "-y", "25",
+                  "sh", "-c", '"$0"; echo $? >"$1"; exec sleep 600', self.program, status)
+        return wait_until(lambda: SIZE_PROMPT in self.rows()[PROMPT_ROW])
+
+    def rows(self):
+        lines = self.tmux("capture-pane", "-p", "-t", self.name).split("\n")[:25]
+        return [line.rstrip() for line in lines] + [""] * (25 - len(lines))
+
+    def cursor(self):
+        x, y = self.tmux("display-message", "-p", "-t", self.name,
+                         "#{cursor_x},#{cursor_y}").strip().split(",")
+        return int(y), int(x)
+
+    def press(self, keys):
+        for key in keys:
+            if isinstance(key, tuple):
+                self.tmux("send-keys", "-t", self.name, "-l", key[1])
+            elif key in ("Enter", "Backspace", "Ctrl-D"):
+                self.tmux("send-keys", "-t", self.name,
+                          {"Enter": "Enter", "Backspace": "BSpace", "Ctrl-D": "C-d"}[key])
+            else:
+                self.tmux("send-keys", "-t", self.name, "-l", key)
+
+    def screen(self):
+        return settled(lambda: (self.rows(), self.cursor()), quiet=0.5)
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+        shutil.rmtree(self.work, ignore_errors=True)
+
+
+def page_rows(driver):
+    return driver.execute_script("""
+        const frame = document.querySelector('.zembrisk');
+        const rows = frame.querySelector('.zembrisk-screen').textContent.split('\\n')
+            .map((row) => row.replace(/ +$/, ''));
+        return [rows, [+frame.dataset.row, +frame.dataset.column]];""")
+
+
+def page_press(driver, keys):
+    for key in keys:
+        if isinstance(key, tuple) and key[0] == "paste":
+            driver.execute_script("""
+                const data = new DataTransfer();
+                data.setData('text/plain', arguments[0]);
+                document.activeElement.dispatchEvent(new ClipboardEvent('paste',
+                    { clipboardData: data, bubbles: true, cancelable: true }));""", key[1])
+        elif key in ("Ctrl-D", ("ctrl", "z")):
+            letter = "d" if key == "Ctrl-D" else "z"
+            ActionChains(driver).key_down(Keys.CONTROL).send_keys(letter).key_up(
+                Keys.CONTROL).perform()
+        else:
+            word = {"Enter": Keys.ENTER, "Backspace": Keys.BACKSPACE}.get(key, key)
+            driver.switch_to.active_element.send_keys(word)
+
+
+def open_page(driver, url):
+    driver.get(url)
+    return wait_until(lambda: SIZE_PROMPT in page_rows(driver)[0][PROMPT_ROW])
+
+
+def keystrokes(site, linux_program):
+    terminal = tmux_terminal(linux_program)
+    try:
+        with browser.serve(site) as server, browser.chromium() as driver:
+            for name, steps in DIALOGUES.items():
+                if not check(terminal.start(name), "%s: the terminal shows no first prompt"
+                             % name):
+                    continue
+                check(open_page(driver, server.url + "index.html"),
+                      "%s: the page shows no first prompt" % name)
+                check(driver.execute_script(
+                    "return document.activeElement.className") == "zembrisk-keys",
+                    "%s: the keys do not go to the screen at load" % name)
+                for i, step in enumerate(steps):
+                    terminal.press(step)
+                    expected = terminal.screen()
+                    page_press(driver, step)
+                    def page_screen():
+                        rows, cursor = page_rows(driver)
+                        return rows, tuple(cursor)
+                    # The terminal's screen is known by now: the page has
+                    # ten seconds to show the same.
+                    wait_until(lambda: page_screen() == expected)
+                    got = page_screen()
+                    if not check(got == expected, "%s, step %d: the page's screen differs "
+                                 "from the terminal's" % (name, i + 1)):
+                        for row, (want, have) in enumerate(zip(expected[0], got[0])):
+                            if want != have:
+                                print("  row %d: terminal %r, page %r" % (row + 1, want, have))
+                        print("  cursor: terminal %r, page %r" % (expected[1], got[1]))
+                        break
+    finally:
+        terminal.close()
+
+
+def loading(site, one_file):
+    with browser.serve(site) as server, browser.serve(site) as other, \
+            browser.chromium() as driver:
+        check(open_page(driver, server.url + "index.html"), "served: no first prompt")
+        served = [p.split("?")[0] for p in server.requests]
+        check(sorted(set(served)) == ["/index.html", "/zembrisk.js", "/zembrisk.wasm"],
+              "served: the page asked for %r" % served)
+        check(all("?v=" in p for p in server.requests if p.split("?")[0] != "/index.html"),
+              "served: a file asked for without its version: %r" % server.requests)
+        weight = 0
+        for path in set(served):
+            with open(os.path.join(site, path.lstrip("/")), "rb") as f:
+                weight += len(gzip.compress(f.read(), 9))
+        check(weight <= 24 * 1024, "served: the page weighs %d bytes gzipped" % weight)
+        refused = driver.execute_async_script("""
+            const done = arguments[1];
+            fetch(arguments[0]).then(() => done('fetched'), (e) => done('refused'));""",
+                                              other.url + "zembrisk.js")
+        check(refused == "refused" and other.requests == [],
+              "served: a request to another address was not refused (%s, %r)"
+              % (refused, other.requests))
+        stored = driver.execute_script(
+            "return [document.cookie, localStorage.length, sessionStorage.length];")
+        check(stored == ["", 0, 0], "served: the page stored something: %r" % stored)
+        styled = driver.execute_script("""
+            const s = getComputedStyle(document.querySelector('.zembrisk-screen'));
+            return [s.color, s.backgroundColor];""")
+        check(styled == ["rgb(170, 170, 170)", "rgb(0, 0, 0)"],
+              "served: the screen is not light grey on black: %r" % styled)
+        said = "return document.querySelector('[aria-live]').textContent;"
+        check("Enter File Size in Bytes:" in driver.execute_script(said),
+              "served: the first prompt was not announced")
+        page_press(driver, ["900", "Enter"])
+        check(wait_until(lambda: driver.execute_script(said).endswith(
+            "Enter Approximate CPS:")), "served: the second prompt was not announced")
+        page_press(driver, ["12", "Enter"])
+        status = "return document.querySelector('.zembrisk-status').hidden ? '' :" \
+            " document.querySelector('.zembrisk-status').textContent;"
+        check("exit status 0" in wait_until(lambda: driver.execute_script(status)),
+              "served: no exit status after the run")
+        check("1.250000 minutes" in " ".join(page_rows(driver)[0]) and
+              "1.250000 minutes" in driver.execute_script(said),
+              "served: the result was not shown and announced")
+        # Once loaded, the page needs its server no more.
+        server.shutdown()
+        server.server_close()
+        driver.switch_to.active_element.send_keys(Keys.ENTER)
+        check(wait_until(lambda: SIZE_PROMPT in page_rows(driver)[0][PROMPT_ROW] and
+                         "1.250000" not in " ".join(page_rows(driver)[0])),
+              "served: the button does not run the program again, offline")
+        page_press(driver, [("ctrl", "z")])
+        check(wait_until(lambda: "Domain" in " ".join(page_rows(driver)[0])),
+              "served: Ctrl-Z on an empty line does not end the input")
+        errors = browser_errors(driver)
+        # The one error expected: the refused request.
+        check(errors and all("Content Security Policy" in e and other.url in e for e in errors),
+              "served: the console has errors: %r" % errors)
+
+        driver.get("file://" + os.path.abspath(one_file))
+        check(wait_until(lambda: SIZE_PROMPT in page_rows(driver)[0][PROMPT_ROW]),
+              "file://: the one-file page shows no first prompt")
+        page_press(driver, ["900 12", "Enter"])
+        check(wait_until(lambda: "1.250000 minutes" in " ".join(page_rows(driver)[0])),
+              "file://: no result")
+        errors = browser_errors(driver)
+        check(errors == [], "file://: the console has errors: %r" % errors)
+
+
+def browser_errors(driver):
+    return [e["message"] for e in driver.get_log("browser")
+            if e["level"] == "SEVERE" and "favicon" not in e["message"]]
+
+
+def memory(site):
+    digits = 10_000_000
+    with browser.serve(site) as server, browser.chromium() as driver:
+        check(open_page(driver, server.url + "index.html"), "no first prompt")
+        heap = "gc(); gc(); return performance.memory.usedJSHeapSize;"
+        size = "return document.querySelector('.zembrisk').zembrisk_memory.buffer.byteLength;"
+        before = (driver.execute_script(heap), driver.execute_script(size))
+        driver.execute_script("""
+            const data = new DataTransfer();
+            data.setData('text/plain', '900.' + '0'.repeat(arguments[0] - 3) + ' 12');
+            document.activeElement.dispatchEvent(new ClipboardEvent('paste',
+                { clipboardData: data, bubbles: true, cancelable: true }));
+            """, digits)
+        page_press(driver, ["Enter"])
+        check(wait_until(lambda: "1.250000 minutes" in " ".join(page_rows(driver)[0]), 60),
+              "no result for the ten-million-digit reply")
+        after = (driver.execute_script(heap), driver.execute_script(size))
+        print("script heap %d -> %d bytes, module memory %d -> %d bytes"
+              % (before[0], after[0], before[1], after[1]))
+        check(after[1] == before[1], "the module's memory grew")
+        check(after[0] < before[0] + 2_000_000, "the script's heap kept %d bytes"
+              % (after[0] - before[0]))
+
+
+def png_colours(png):
+    """How many distinct pixel values a screenshot holds (8-bit RGB or
+    RGBA, as Chromium writes them)."""
+    at, chunks = 8, {}
+    data = b""
+    while at < len(png):
+        length = int.from_bytes(png[at:at + 4], "big")
+        kind = png[at + 4:at + 8]
+        if kind == b"IDAT":
+            data += png[at + 8:at + 8 + length]
+        else:
+            chunks[kind] = png[at + 8:at + 8 + length]
+        at += 12 + length
+    header = chunks[b"IHDR"]
+    width = int.from_bytes(header[0:4], "big")
+    channels = {2: 3, 6: 4}[header[9]]
+    raw = zlib.decompress(data)
+    stride = width * channels
+    rows, previous, at = [], bytearray(stride), 0
+    while at < len(raw):
+        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up, corner = previous[i], previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else
+                                      up if pb <= pc else corner)) & 255
+        rows.append(bytes(line))
+        previous = line
+    pixels = set()
+    grey = 0
+    for row in rows:
+        for i in range(0, stride, channels):
+            pixel = row[i:i + 3]
+            pixels.add(pixel)
+            grey += pixel == b"\xaa\xaa\xaa"
+    return len(pixels), grey
+
+
+def screenshots(site, folder):
+    os.makedirs(folder, exist_ok=True)
+    with browser.serve(site) as server, browser.chromium(800, 600) as driver:
+        check(open_page(driver, server.url + "index.html"), "no first prompt")
+        page_press(driver, ["900", "Enter"])
+        check(wait_until(lambda: "Enter Approximate CPS:" in page_rows(driver)[0][11]),
+              "no second prompt")
+        shots = [("mid_dialogue", driver.get_screenshot_as_png())]
+        page_press(driver, ["12", "Enter"])
+        check(wait_until(lambda: "1.250000 minutes" in page_rows(driver)[0][13]), "no result")
+        shots.append(("after_the_result", driver.get_screenshot_as_png()))
+        for name, png in shots:
+            with open(os.path.join(folder, name + ".png"), "wb") as f:
+                f.write(png)
+            colours, grey = png_colours(png)
+            # Text anti-aliased on black shows many shades, and the glyphs'
+            # cores are the screen's light grey.
+            check(colours > 8 and grey > 100,
+                  "%s: the screenshot shows no text (%d colours, %d grey pixels)"
+                  % (name, colours, grey))
+
+
+def embedding(site, readme):
+    with open(readme) as f:
+        text = f.read()
+    found = re.search(r"## Web\n.*?```html\n(.*?)```", text, re.S)
+    if not check(found, "the README's Web section has no html example"):
+        return
+    example = found.group(1)
+    work = tempfile.mkdtemp(prefix="zembrisk_embed_")
+    try:
+        for name in os.listdir(site):
+            shutil.copy(os.path.join(site, name), work)
+        with open(os.path.join(work, "host.html"), "w") as f:
+            f.write("<!DOCTYPE html>\n<title>host</title>\n" + example)
+        with browser.serve(work) as server, browser.chromium() as driver:
+            driver.get(server.url + "host.html")
+            shown = wait_until(lambda: driver.execute_script(
+                "return document.querySelector('pre')?.textContent ?? ''"))
+            check("Transfer will take approximately 1.250000 minutes." in shown,
+                  "the README's example shows %r" % shown)
+            check(driver.execute_script("return !!document.querySelector('.zembrisk')"),
+                  "the README's example mounts no screen")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def zip_layout(zip_path, site, one_file):
+    import zipfile
+    folder = os.path.basename(zip_path)[:-len(".zip")]
+    expected = {name: os.path.join(site, name) for name in os.listdir(site)}
+    expected[os.path.basename(one_file)] = one_file
+    with zipfile.ZipFile(zip_path) as z:
+        members = {n for n in z.namelist() if not n.endswith("/")}
+        check(members == {folder + "/" + name for name in expected},
+              "the zip holds %r" % sorted(members))
+        for name, path in expected.items():
+            with open(path, "rb") as f:
+                check(folder + "/" + name in members and
+                      z.read(folder + "/" + name) == f.read(),
+                      "%s in the zip is not the one built" % name)
+
+
+def main(argv):
+    checks = {"keystrokes": (keystrokes, 2), "loading": (loading, 2), "memory": (memory, 1),
+              "screenshots": (screenshots, 2), "embedding": (embedding, 2),
+              "zip": (zip_layout, 3)}
+    if len(argv) < 2 or argv[1] not in checks or len(argv) != 2 + checks[argv[1]][1]:
+        sys.stderr.write(__doc__)
+        return 2
+    checks[argv[1]][0](*argv[2:])
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        return 1
+    print("all %s checks passed" % argv[1])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
