@@ -8,16 +8,16 @@
 #include <string_view>
 
 #include "estimator/reply_narrowing.h"
-#include "fpu/decimal_number.h"
+#include "fpu/decimal_reader.h"
 #include "fpu/fpu_status.h"
-#include "tests/support/decimal_text.h"
+#include "tests/support/decimal_reading.h"
 
 namespace {
 
 // What the reply scanner does with a number that sits whole in its buffer.
-single convert(decimal_number& number, std::string_view text) {
-    scan_decimal(number, text);
-    return reply_to_single(number);
+single convert(decimal_reader& reader, std::string_view text) {
+    feed_decimal(reader, text);
+    return reply_to_single(decimal_value(reader).value_or(extended_zero(false)));
 }
 
 // The process's peak resident size so far, in kB.
@@ -34,19 +34,19 @@ double peak_resident_kb() {
 
 void short_replies(benchmark::State& state) {
     const std::string_view replies[] = {"900", "12", "0.25", "1e6"};
-    auto number = std::make_unique<decimal_number>();
+    auto reader = std::make_unique<decimal_reader>();
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(convert(*number, replies[i++ & 3u]));
+        benchmark::DoNotOptimize(convert(*reader, replies[i++ & 3u]));
     }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(short_replies);
 
 void one_reply(benchmark::State& state, std::string_view reply) {
-    auto number = std::make_unique<decimal_number>();
+    auto reader = std::make_unique<decimal_reader>();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(convert(*number, reply));
+        benchmark::DoNotOptimize(convert(*reader, reply));
     }
 }
 BENCHMARK_CAPTURE(one_reply, integer, std::string_view("900"));
@@ -64,11 +64,11 @@ void long_reply(benchmark::State& state, bool fraction) {
     for (std::size_t i = 0; i < digit_count; ++i) {
         text += static_cast<char>('1' + i % 9);
     }
-    auto number = std::make_unique<decimal_number>();
+    auto reader = std::make_unique<decimal_reader>();
     fpu_set_traps(0, nullptr);
     const double before = peak_resident_kb();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(convert(*number, text));
+        benchmark::DoNotOptimize(convert(*reader, text));
     }
     const double after = peak_resident_kb();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

@@ -20,7 +20,7 @@ build=${ZEMBRISK_BENCH_BUILD:-$repo/build/program-bench}
 cc=${CC:-gcc}
 cxx=${CXX:-g++}
 digit_count=100000000
-repeats=5
+repeats=11
 
 for tool in cmake valgrind "$cc" "$cxx" /usr/bin/time; do
     if ! command -v "$tool" >/dev/null; then
@@ -113,18 +113,29 @@ microseconds() {
     echo "${now#0}"
 }
 
-# The fastest of a few runs, in microseconds: the least disturbed one.
-best_of() {
-    local best=0 start elapsed i
+# One whole run's time, in microseconds.
+time_of() {
+    local start
+    start=$(microseconds)
+    "$@" >/dev/null
+    echo $(($(microseconds) - start))
+}
+
+median() {
+    printf '%s\n' "$@" | sort -n | sed -n "$(((${#@} + 1) / 2))p"
+}
+
+# The median times of a baseline and a program run in pairs, one right after
+# the other, so that both meet the same load of a shared machine: prints
+# "baseline program", in microseconds.
+paired_medians() {
+    local first=$1 second=$2 i
+    local first_times=() second_times=()
     for ((i = 0; i < repeats; ++i)); do
-        start=$(microseconds)
-        "$@" >/dev/null
-        elapsed=$(($(microseconds) - start))
-        if ((best == 0 || elapsed < best)); then
-            best=$elapsed
-        fi
+        first_times+=("$(time_of "$first")")
+        second_times+=("$(time_of "$second")")
     done
-    echo "$best"
+    echo "$(median "${first_times[@]}") $(median "${second_times[@]}")"
 }
 
 # A pipe costs any reader several times what reading the file itself does,
@@ -146,20 +157,20 @@ fi
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-cat_file=$(best_of run_cat_file)
-program_file=$(best_of run_program_file)
-cat_piped=$(best_of run_cat_piped)
-program_piped=$(best_of run_program_piped)
+read -r cat_file program_file < <(paired_medians run_cat_file run_program_file)
+read -r cat_piped program_piped < <(paired_medians run_cat_piped run_program_piped)
 echo "100 million digits from the file: zembrisk ${program_file} us, cat ${cat_file} us" \
     "($(ratio "$program_file" "$cat_file") times)"
 echo "100 million digits through a pipe: zembrisk ${program_piped} us, cat ${cat_piped} us" \
     "($(ratio "$program_piped" "$cat_piped") times; $(ratio "$program_piped" "$cat_file")" \
     "times cat reading the file)"
-if ((program_file > 2 * cat_file)); then
-    fail "zembrisk takes more than twice as long as cat over the long reply from the file"
+# At most 1.4 times cat's time: the reply is read in blocks as large as
+# cat's, and the scan must cost less than the reading.
+if ((program_file * 10 > cat_file * 14)); then
+    fail "zembrisk takes more than 1.4 times as long as cat over the long reply from the file"
 fi
-if ((program_piped > 2 * cat_piped)); then
-    fail "zembrisk takes more than twice as long as cat over the long reply through a pipe"
+if ((program_piped * 10 > cat_piped * 14)); then
+    fail "zembrisk takes more than 1.4 times as long as cat over the long reply through a pipe"
 fi
 
 peak_kib() {

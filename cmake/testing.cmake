@@ -1,8 +1,8 @@
 # What the tests, the benchmarks and the fuzz targets share: the support
 # headers under tests/support/ (included as "tests/support/..."), and the
-# version the banner must show, straight from project(). The host side of
-# the DOS tests, a project of its own, includes this file too, so the top of
-# the sources is found from here.
+# version the banner must show, straight from project(). The host sides of
+# the DOS and web tests, projects of their own, include this file too, so
+# the top of the sources is found from here.
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH zembrisk_sources)
 add_library(zembrisk_test_support INTERFACE)
 target_include_directories(zembrisk_test_support INTERFACE ${zembrisk_sources})

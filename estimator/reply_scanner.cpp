@@ -1,9 +1,8 @@
 #include "estimator/reply_scanner.h"
 
-#include <cstdint>
-
 #include "estimator/reply_narrowing.h"
-#include "fpu/decimal_number.h"
+#include "fpu/decimal_reader.h"
+#include "fpu/extended.h"
 #include "fpu/single.h"
 
 namespace {
@@ -27,21 +26,16 @@ void skip_white_space(input_reader& input) {
     }
 }
 
-using digit_taker = const char* (*)(decimal_number&, const char*, const char*);
-
-// Hands a run of digits to the decimal number straight from the block, one
-// block at a time, however long the run is. True when it held a digit.
-bool take_digit_run(input_reader& input, decimal_number& number, digit_taker take) {
-    bool any = false;
+// Feeds the number straight from the block, one block at a time, however
+// long it is, until a byte stops it or the input ends.
+void feed_number(input_reader& input, decimal_reader& reader) {
     while (input_available(input)) {
-        const char* stop = take(number, input.next, input.end);
-        any = any || stop != input.next;
+        const char* stop = decimal_feed(reader, input.next, input.end);
         input.next = stop;
         if (stop != input.end) {
-            break;
+            return;
         }
     }
-    return any;
 }
 
 bool take_byte(input_reader& input, char wanted) {
@@ -87,24 +81,9 @@ std::optional<single> scan_reply(input_reader& input) {
         }
     }
 
-    decimal_number number;
-    decimal_start(number, negative);
-    bool any_digit = take_digit_run(input, number, decimal_take_integer_digits);
-    if (take_byte(input, '.')) {
-        any_digit = take_digit_run(input, number, decimal_take_fraction_digits) || any_digit;
-    }
-    if (!any_digit) {
-        return std::nullopt;
-    }
-    // An exponent marker or its sign with no digit after it is still taken;
-    // the number then stands without an exponent.
-    if (take_byte(input, 'e') || take_byte(input, 'E')) {
-        const int sign = input_peek(input);
-        if (sign == '+' || sign == '-') {
-            decimal_set_exponent_negative(number, sign == '-');
-            input_skip(input);
-        }
-        take_digit_run(input, number, decimal_take_exponent_digits);
-    }
-    return reply_to_single(number);
+    decimal_reader reader;
+    decimal_start(reader, negative);
+    feed_number(input, reader);
+    const std::optional<extended> value = decimal_value(reader);
+    return value ? std::optional(reply_to_single(*value)) : std::nullopt;
 }

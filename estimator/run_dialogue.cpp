@@ -39,7 +39,9 @@ int run_dialogue() {
     dialogue_output output;
     write_dialogue_text(output, banner_text);
 
-    input_reader input;
+    // Static storage: the block is too large for the 64 KiB stack a run
+    // keeps within.
+    static input_reader input;
     input_open(input, read_standard_input);
     const single size = read_quantity(input, output, size_prompt).value_or(unanswered);
     const single cps = read_quantity(input, output, cps_prompt).value_or(unanswered);

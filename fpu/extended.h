@@ -23,6 +23,9 @@ inline constexpr std::int32_t extended_max_exponent = extended_max_biased - 1 - 
 inline constexpr std::uint16_t extended_sign_bit = 0x8000u;
 inline constexpr std::uint64_t extended_integer_bit = std::uint64_t{1} << 63;
 inline constexpr std::uint64_t extended_quiet_bit = std::uint64_t{1} << 62;
+// The range in decimal: the largest finite value is about 1.19 * 10^4932,
+// so 10^4932 is the largest power of ten within it.
+inline constexpr std::int32_t extended_max_decimal_exponent = 4932;
 
 constexpr extended make_extended(bool negative, std::uint16_t biased_exponent,
                                  std::uint64_t significand) {

@@ -16,7 +16,7 @@
 #include "estimator/duration.h"
 #include "estimator/input_reader.h"
 #include "estimator/reply_scanner.h"
-#include "fpu/decimal_number.h"
+#include "fpu/decimal_reader.h"
 #include "fpu/fpu_status.h"
 #include "fuzz/expected_reply.h"
 #include "fuzz/fuzz_check.h"
@@ -95,23 +95,19 @@ void check_extended(const expected_reply& expected) {
     if (!expected.has_digits || !expected.host_known) {
         return;
     }
-    static decimal_number number;
-    decimal_start(number, expected.negative);
+    static decimal_reader reader;
+    decimal_start(reader, expected.negative);
     const std::string& integer = expected.integer;
     const std::string& fraction = expected.fraction;
-    const std::string exponent = std::to_string(expected.exponent);
-    const char* end = integer.data() + integer.size();
-    FUZZ_CHECK(decimal_take_integer_digits(number, integer.data(), end) == end,
-               "integer digits not all taken");
-    end = fraction.data() + fraction.size();
-    FUZZ_CHECK(decimal_take_fraction_digits(number, fraction.data(), end) == end,
-               "fraction digits not all taken");
-    decimal_set_exponent_negative(number, expected.exponent_negative);
-    end = exponent.data() + exponent.size();
-    FUZZ_CHECK(decimal_take_exponent_digits(number, exponent.data(), end) == end,
-               "exponent digits not all taken");
+    // The number rewritten in its plainest form, whole: the reply's own
+    // text reaches the reader through the scanner above.
+    const std::string text = integer + "." + fraction + "e" +
+                             (expected.exponent_negative ? "-" : "") +
+                             std::to_string(expected.exponent);
+    const char* end = text.data() + text.size();
+    FUZZ_CHECK(decimal_feed(reader, text.data(), end) == end, "the number was not all taken");
     fpu_clear_flags();
-    const extended value = decimal_to_extended(number);
+    const extended value = decimal_to_extended(reader);
     const bool overflowed = (fpu_flags() & flag_overflow) != 0;
     const extended& host = expected.host_value;
     FUZZ_CHECK(

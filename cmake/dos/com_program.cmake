@@ -10,6 +10,14 @@
 # so that its frame is known. With NO_COPROCESSOR, it fails when the
 # program holds a coprocessor instruction. Whatever reads TARGET.com in the
 # build depends on the target TARGET_com, which makes it.
+# Each program has one map, one list of objects and one image beside it,
+# which a generator of several configurations at once would write for each.
+get_property(zembrisk_multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+if(zembrisk_multi_config)
+  message(FATAL_ERROR "The DOS programs build with a generator of one configuration "
+                      "(Unix Makefiles or Ninja), not with ${CMAKE_GENERATOR}")
+endif()
+
 function(zembrisk_com_program target)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   cmake_parse_arguments(PARSE_ARGV 1 arg "BUDGET;NO_COPROCESSOR" "MAX_IMAGE" "")

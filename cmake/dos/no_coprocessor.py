@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Fails when a DOS program holds a coprocessor instruction. A 386 without
 a 387, and a 486SX, have no coprocessor: there the first such instruction
-hangs the program or faults. Every x87 instruction, fwait included, is
-named with an f in front, and no other instruction of a 386 is.
+hangs the program or faults. A coprocessor instruction is told by its first
+byte after any prefixes, one of the escapes D8h to DFh or WAIT (9Bh), not
+by objdump's name for it: objdump calls several escape encodings "(bad)",
+and each of them still waits for a coprocessor.
 
 Usage: no_coprocessor.py --elf PROGRAM.elf --objdump OBJDUMP
 """
@@ -12,10 +14,17 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from object_files import fail, instructions  # noqa: E402
+from object_files import fail, instructions, split_prefixes  # noqa: E402
 
+ESCAPES = range(0xD8, 0xE0)
+WAIT = 0x9B
 # How many of the instructions found the failure names.
 SHOWN = 10
+
+
+def needs_coprocessor(code):
+    own = split_prefixes(code)[1]
+    return bool(own) and (own[0] in ESCAPES or own[0] == WAIT)
 
 
 def main():
@@ -29,8 +38,9 @@ def main():
     count = 0
     for function, body in sorted(instructions(args.objdump, args.elf).items()):
         count += len(body)
-        found += ["%s: %s %s" % (function, mnemonic, operands)
-                  for _, mnemonic, operands in body if mnemonic.startswith("f")]
+        found += ["%s: %s (%s)" % (function, " ".join(filter(None, (mnemonic, operands))),
+                                    code.hex(" "))
+                  for code, mnemonic, operands in body if needs_coprocessor(code)]
     if not count:
         fail("objdump finds no code in %s" % args.elf)
     if found:

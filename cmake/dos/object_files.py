@@ -151,6 +151,17 @@ FUNCTION = re.compile(r"^[0-9a-f]+ <(.+)>:$")
 # Words objdump writes before a mnemonic.
 PREFIXES = {"data16", "data32", "addr16", "addr32", "lock", "rep", "repz", "repnz", "repe",
             "repne", "cs", "ds", "es", "ss", "fs", "gs"}
+# Bytes that may stand before an instruction's own: the segment overrides,
+# operand and address size, lock and the repeats.
+PREFIX_BYTES = {0x26, 0x2E, 0x36, 0x3E, 0x64, 0x65, 0x66, 0x67, 0xF0, 0xF2, 0xF3}
+
+
+def split_prefixes(code):
+    """An instruction's bytes as its prefixes and the instruction's own."""
+    at = 0
+    while at < len(code) and code[at] in PREFIX_BYTES:
+        at += 1
+    return code[:at], code[at:]
 
 
 def instructions(objdump, path):

@@ -26,7 +26,6 @@ Usage: segment_budget.py --elf PROGRAM.elf --map PROGRAM.map
 """
 
 import argparse
-import itertools
 import os
 import re
 import sys
@@ -34,7 +33,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from object_files import (aliases, call_graph_file, fail, instructions,  # noqa: E402
                           is_code, layout_symbols, linked_objects, own_objects, read_object,
-                          section_flags, section_sizes)
+                          section_flags, section_sizes, split_prefixes)
 
 SEGMENT = 65536
 PREFIX = 0x100  # the program segment prefix DOS puts before the image
@@ -204,13 +203,9 @@ class Graph:
 def pushed_bytes(code, mnemonic, _):
     """What one push puts on the stack of 16-bit code: a word, or a double
     word under the operand-size prefix; eight of them for pusha."""
-    prefixes = itertools.takewhile(lambda byte: byte in PREFIX_BYTES, code)
+    prefixes = split_prefixes(code)[0]
     size = 4 if 0x66 in prefixes else 2
     return size * 8 if mnemonic.startswith("pusha") else size
-
-
-# Bytes that may stand before an instruction's own.
-PREFIX_BYTES = {0x26, 0x2E, 0x36, 0x3E, 0x64, 0x65, 0x66, 0x67, 0xF0, 0xF2, 0xF3}
 
 
 def address_taken(record, unit, code_symbols, graph):

@@ -84,7 +84,11 @@ cache_token(${MODULE} module_token)
 string(REPLACE "@ZEMBRISK_MODULE_FILE@" "zembrisk.wasm?v=${module_token}" site_script "${script}")
 file(WRITE ${SITE}/zembrisk.js "${site_script}")
 cache_token(${SITE}/zembrisk.js script_token)
-set(mounting "mount(document.getElementById(\"zembrisk\"));\n")
+# The page is only the screen: a click anywhere on it, outside the screen
+# too, gives the screen the keys (unless it selected text to copy).
+set(mounting "const session = mount(document.getElementById(\"zembrisk\"));\n")
+string(APPEND mounting "document.addEventListener(\"mouseup\", () =>\n")
+string(APPEND mounting "    document.getSelection().isCollapsed && session.focus());\n")
 # The module is asked for at once, beside the script, not after it.
 set(preload "<link rel=\"modulepreload\" href=\"zembrisk.js?v=${script_token}\">\n")
 string(APPEND preload

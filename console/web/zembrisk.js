@@ -32,8 +32,14 @@ function load() {
               })
             : Promise.resolve(Uint8Array.from(atob(inlined_module), (c) => c.charCodeAt(0)));
         // Compiled from the bytes, not the response: a plain file server may
-        // not send the module as application/wasm.
-        compiled = bytes.then((b) => WebAssembly.compile(b));
+        // not send the module as application/wasm. A load that failed is
+        // forgotten, so that the next run asks for the module again.
+        compiled = bytes
+            .then((b) => WebAssembly.compile(b))
+            .catch((error) => {
+                compiled = null;
+                throw error;
+            });
     }
     return compiled;
 }
@@ -99,10 +105,10 @@ function as_bytes(input) {
     if (input instanceof ArrayBuffer) {
         return new Uint8Array(input);
     }
-    throw new TypeError("zembrisk: the input is a string, a Uint8Array or a function");
+    throw new TypeError("zembrisk: input is a string, a Uint8Array or an ArrayBuffer");
 }
 
-// Input that arrives in pieces: `pending` holds what has come and not been
+// Input that arrives in pieces: `pieces` holds what has come and not been
 // read, `ended` the end of the input once it has come.
 function input_queue() {
     const queue = { pieces: [], offset: 0, ended: false };
@@ -206,10 +212,20 @@ function line_feed(screen) {
     }
 }
 
-// Typed text moves the cursor only by what it shows.
-function show(screen, text, typed = false) {
+// Typed text moves the cursor only by what it shows, and a tab in it to the
+// next stop of eight columns (never past the last), as a terminal does; for
+// Backspace, `tabs` (given for typed text only) keeps how far the line
+// discipline will take each tab back: to the stop before, uncapped.
+function show(screen, text, tabs = null) {
     for (const c of text) {
-        if (typed && (c < " " || c === "\x7f")) {
+        if (tabs !== null && c === "\t") {
+            tabs.push(8 - (screen.column % 8));
+            if (screen.column < columns - 1) {
+                screen.column = Math.min((screen.column | 7) + 1, columns - 1);
+            }
+            continue;
+        }
+        if (tabs !== null && (c < " " || c === "\x7f")) {
             continue;
         }
         if (c === "\n") {
@@ -234,29 +250,43 @@ function show(screen, text, typed = false) {
     }
 }
 
+// The screen's type is the browser's monospace size (set on the frame: a
+// size computed on the screen itself would lose it), smaller on a narrow
+// window so that the 80 columns fit beside the page's margins: a column of
+// a monospace font is about 0.6em wide, the screen with its padding under
+// 50em. The keys' field has 16px type: a phone zooms into a field with
+// less. A blinking cursor says the keys go to the screen, a hollow one that
+// they go elsewhere.
 const style = `
-.zembrisk { position: relative; display: inline-block; }
+.zembrisk { position: relative; display: inline-block; font: 1em/1.25 monospace; }
 .zembrisk-screen { margin: 0; padding: 0.5em; background: #000; color: #aaa;
-  font: 1em/1.25 monospace; white-space: pre; position: relative; }
-.zembrisk-cursor { position: absolute; width: 1ch; height: 0.15em; background: #aaa;
-  animation: zembrisk-blink 1s step-end infinite; pointer-events: none; }
+  font-size: min(1em, calc((100vw - 1rem) / 50)); white-space: pre; position: relative; }
+.zembrisk-cursor { position: absolute; width: 1ch; height: 1.25em; pointer-events: none;
+  box-shadow: inset 0 -0.15em #aaa; animation: zembrisk-blink 1s step-end infinite; }
+.zembrisk:not(:focus-within) .zembrisk-cursor { box-shadow: inset 0 0 0 1px #aaa;
+  animation: none; }
+@media (prefers-reduced-motion: reduce) { .zembrisk-cursor { animation: none; } }
 @keyframes zembrisk-blink { 50% { visibility: hidden; } }
 .zembrisk-keys { position: absolute; left: 0; top: 0; width: 1px; height: 1px;
-  opacity: 0; border: 0; padding: 0; resize: none; overflow: hidden; }
+  font-size: 16px; opacity: 0; border: 0; padding: 0; resize: none; overflow: hidden; }
 .zembrisk-said { position: absolute; width: 1px; height: 1px; overflow: hidden;
   clip-path: inset(50%); white-space: nowrap; }
 .zembrisk-status { margin: 0.5em 0; }
 .zembrisk-status[hidden] { display: none; }
 `;
 
-function add_style(document) {
-    if (document.zembrisk_styled) {
+// Once per document or shadow root: a screen mounted in a shadow tree sees
+// only the sheets adopted there.
+function add_style(host) {
+    const root = host.getRootNode();
+    const target = "adoptedStyleSheets" in root ? root : host.ownerDocument;
+    if (target.zembrisk_styled) {
         return;
     }
-    document.zembrisk_styled = true;
-    const sheet = new document.defaultView.CSSStyleSheet();
+    target.zembrisk_styled = true;
+    const sheet = new host.ownerDocument.defaultView.CSSStyleSheet();
     sheet.replaceSync(style);
-    document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
+    target.adoptedStyleSheets = [...target.adoptedStyleSheets, sheet];
 }
 
 function element(document, tag, class_name, parent) {
@@ -269,15 +299,21 @@ function element(document, tag, class_name, parent) {
 // Puts a live screen on `host`, an element of the page, and runs the
 // program on it; a finished run shows its exit status and a button that
 // runs it again. Returns the session, whose `ended` resolves to the exit
-// status of the current run. For tools and tests, the element made here
-// (class "zembrisk") carries the current run's module memory as
+// status of the current run and whose `focus()` gives the keys to the
+// screen (to Run again once the run has ended); the screen takes them at
+// mount only if nothing else has them. For tools and tests, the element
+// made here (class "zembrisk") carries the current run's module memory as
 // `zembrisk_memory`, and the cursor's row and column (from 0) as data-row
 // and data-column.
 export function mount(host) {
     const document = host.ownerDocument;
-    add_style(document);
+    add_style(host);
     const frame = element(document, "div", "zembrisk", host);
     const text = element(document, "pre", "zembrisk-screen", frame);
+    // A named region: a screen reader reads the screen as text, and finds it
+    // among the page's landmarks; the prompts and results are announced by
+    // the live region below.
+    text.setAttribute("role", "region");
     text.setAttribute("aria-label", "Zembrisk screen");
     const cells = document.createTextNode("");
     text.append(cells);
@@ -307,6 +343,7 @@ export function mount(host) {
     let screen = new_screen();
     let queue = null;
     let line = "";
+    let tabs = [];
     let unsaid = "";
     let drawing = false;
 
@@ -315,7 +352,7 @@ export function mount(host) {
         cells.data = screen.lines.map((l) => l.cells.join("")).join("\n");
         const column = Math.min(screen.column, columns - 1);
         cursor.style.left = `calc(0.5em + ${column}ch)`;
-        cursor.style.top = `calc(0.5em + ${screen.row * 1.25 + 1.1}em)`;
+        cursor.style.top = `calc(0.5em + ${screen.row * 1.25}em)`;
         frame.dataset.row = screen.row;
         frame.dataset.column = screen.column;
     };
@@ -349,7 +386,7 @@ export function mount(host) {
             }
             const part = t.slice(from, to);
             line += part;
-            show(screen, part, true);
+            show(screen, part, tabs);
             redraw();
             if (to === t.length) {
                 break;
@@ -361,11 +398,19 @@ export function mount(host) {
     const enter = () => {
         queue?.push(new TextEncoder().encode(line + "\n"));
         line = "";
+        tabs = [];
         echo("\n");
     };
+    // One character goes, as the screen shows it: a character beyond the
+    // first 65,536 is two code units, and half of one would reach the
+    // program as a replacement character.
     const erase = () => {
-        if (line !== "") {
+        if (line.endsWith("\t")) {
             line = line.slice(0, -1);
+            echo("\b".repeat(tabs.pop()));
+        } else if (line !== "") {
+            const last = line.codePointAt(line.length - 2);
+            line = line.slice(0, last > 0xffff ? -2 : -1);
             echo("\b \b");
         }
     };
@@ -377,16 +422,23 @@ export function mount(host) {
         } else {
             queue?.push(new TextEncoder().encode(line));
             line = "";
+            tabs = [];
         }
     };
 
     keys.addEventListener("keydown", (e) => {
+        // While an input method composes, Enter and Backspace are its own
+        // (keyCode 229: Safari ends the composition before the Enter).
+        if (e.isComposing || e.keyCode === 229) {
+            return;
+        }
         const control = e.ctrlKey && !e.altKey && !e.metaKey;
+        const letter = e.key.toLowerCase(); // "D" with Caps Lock or Shift
         if (e.key === "Enter") {
             enter();
         } else if (e.key === "Backspace") {
             erase();
-        } else if (control && (e.key === "d" || e.key === "z")) {
+        } else if (control && (letter === "d" || letter === "z")) {
             end_line();
         } else {
             return;
@@ -416,16 +468,19 @@ export function mount(host) {
         e.preventDefault();
         type(e.clipboardData.getData("text"));
     });
-    // A click gives the keys to the screen, unless it selected text to copy.
-    text.addEventListener("mouseup", () => {
+    // A click on the screen or its frame gives it the keys, unless it
+    // selected text to copy.
+    session.focus = () => (queue === null ? again : keys).focus({ preventScroll: true });
+    frame.addEventListener("mouseup", () => {
         if (document.getSelection().isCollapsed) {
-            keys.focus({ preventScroll: true });
+            session.focus();
         }
     });
 
     const start = () => {
         status_line.hidden = true;
         line = "";
+        tabs = [];
         queue = input_queue();
         const wait = queue.wait;
         queue.wait = () => {
@@ -449,7 +504,6 @@ export function mount(host) {
             (error) => finish(`Zembrisk could not run: ${error.message}`, -1),
         );
         frame.zembrisk_memory = null;
-        keys.focus({ preventScroll: true });
     };
     const finish = (words, status) => {
         queue = null;
@@ -457,15 +511,23 @@ export function mount(host) {
         status_line.hidden = false;
         unsaid += `\n${words}`;
         say();
-        again.focus({ preventScroll: true });
+        // Run again takes the keys only from the screen, not from the page.
+        if (keys.getRootNode().activeElement === keys) {
+            again.focus({ preventScroll: true });
+        }
         return status;
     };
     again.addEventListener("click", () => {
         screen = new_screen();
         redraw();
         start();
+        session.focus();
     });
     draw();
     start();
+    // The keys at load, unless the page has given them to something else.
+    if (document.activeElement === null || document.activeElement === document.body) {
+        session.focus();
+    }
     return session;
 }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "fpu/decimal_number.h"
+#include "fpu/decimal_reader.h"
 #include "fpu/extended.h"
 #include "fpu/internal/round_pack.h"
 #include "fpu/internal/wide_integer.h"
@@ -37,34 +37,33 @@ struct path_result {
 
 inline constexpr path_result undecided{false, {}};
 
-// From 10^4933 on a value is beyond the largest finite value (about
-// 1.19 * 10^4932); below 10^-4952 it is under half the smallest denormal
-// (2^-16446, about 1.8 * 10^-4951).
-inline constexpr std::int64_t first_overflowing_decade = 4934;
+// From 10^4933 on (the decade whose point is 4934) a value is beyond the
+// largest finite value; below 10^-4952 it is under half the smallest
+// denormal (2^-16446, about 1.8 * 10^-4951).
+inline constexpr std::int64_t first_overflowing_decade = extended_max_decimal_exponent + 2;
 inline constexpr std::int64_t last_vanishing_decade = -4952;
 
-inline constexpr std::uint64_t top_bit = std::uint64_t{1} << 63;
-
-// The significant part of a scanned number, its point moved by the
-// written exponent. No digits (count 0) means the value is zero.
-significant_decimal significant_part(const decimal_number& number);
+// The significant part of a number read, its point moved by the written
+// exponent. No digits (count 0) means the value is zero.
+significant_decimal significant_part(const decimal_reader& reader);
 
 // Values whose decade alone puts them beyond the range or below half the
 // smallest denormal: a stand-in far outside, for the rounding to turn into
 // an infinity or a zero with the flags that calls for.
-path_result value_out_of_range(const significant_decimal& d);
+path_result decimal_decade_range(const significant_decimal& d);
 
-// Exact 64-bit arithmetic: D below 2^64 and |q| at most this (5^27 < 2^63).
+// Clinger's fast path, in exact 64-bit arithmetic: D below 2^64 and |q| at
+// most this (5^27 < 2^63).
 inline constexpr int largest_small_power = 27;
-path_result exact_in_64_bits(const significant_decimal& d);
+path_result decimal_clinger_fast_path(const significant_decimal& d);
 
-// Bounds on D * 10^q from 128-bit powers of five; undecided when the bits
-// they agree on do not decide the rounding (a value next to a tie or to a
-// representable number).
-path_result value_from_power_bounds(const significant_decimal& d);
+// Eisel and Lemire's bounds on D * 10^q from 128-bit powers of five;
+// undecided when the bits they agree on do not decide the rounding (a value
+// next to a tie or to a representable number).
+path_result decimal_eisel_lemire(const significant_decimal& d);
 
-// Exact big-integer arithmetic; always decides.
-path_result exact_big_value(const significant_decimal& d);
+// The exact ratio in big-integer arithmetic; always decides.
+path_result decimal_exact_ratio(const significant_decimal& d);
 
 // value = x * 2^scale, x non-zero, with `sticky` standing for a non-zero
 // remainder below x.

@@ -6,13 +6,13 @@
 // Fixed-width unsigned integers of two and four 64-bit words, built from
 // 64-bit arithmetic alone so that no compiler extension is needed.
 
-// The full 128-bit product of two 64-bit numbers, from 32-bit halves.
-struct wide_product {
+struct u128 {
     std::uint64_t high;
     std::uint64_t low;
 };
 
-constexpr wide_product multiply_wide(std::uint64_t a, std::uint64_t b) {
+// The full 128-bit product of two 64-bit numbers, from 32-bit halves.
+constexpr u128 multiply_wide(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t a_low = a & 0xffffffffu;
     const std::uint64_t a_high = a >> 32;
     const std::uint64_t b_low = b & 0xffffffffu;
@@ -26,11 +26,6 @@ constexpr wide_product multiply_wide(std::uint64_t a, std::uint64_t b) {
     return {high_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32),
             (middle << 32) | (low_low & 0xffffffffu)};
 }
-
-struct u128 {
-    std::uint64_t high;
-    std::uint64_t low;
-};
 
 constexpr int bit_width_128(u128 x) {
     return x.high != 0 ? 128 - std::countl_zero(x.high) : 64 - std::countl_zero(x.low);
@@ -48,10 +43,10 @@ constexpr void add_to(u256& x, int index, std::uint64_t value) {
 }
 
 constexpr u256 multiply_128(u128 a, u128 b) {
-    const wide_product ll = multiply_wide(a.low, b.low);
-    const wide_product lh = multiply_wide(a.low, b.high);
-    const wide_product hl = multiply_wide(a.high, b.low);
-    const wide_product hh = multiply_wide(a.high, b.high);
+    const u128 ll = multiply_wide(a.low, b.low);
+    const u128 lh = multiply_wide(a.low, b.high);
+    const u128 hl = multiply_wide(a.high, b.low);
+    const u128 hh = multiply_wide(a.high, b.high);
     u256 r{{ll.low, ll.high, hh.low, hh.high}};
     add_to(r, 1, lh.low);
     add_to(r, 1, hl.low);

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "estimator/reply_narrowing.h"
-#include "fpu/decimal_number.h"
+#include "fpu/decimal_reader.h"
 #include "fpu/fpu_status.h"
+#include "tests/support/decimal_reading.h"
 #include "tests/support/decimal_text.h"
 #include "tests/support/fpu_fixture.h"
 #include "tests/support/table_case.h"
@@ -30,8 +31,9 @@ class reply_narrowing_test : public fpu_table_test<single_case> {};
 
 TEST_P(reply_narrowing_test, follows_the_narrowing_rules) {
     const single_case& c = GetParam();
-    const auto number = scanned(c.text);
-    EXPECT_TRUE(bits_and_flags_match(reply_to_single(*number), c.bits, c.flags)) << c.name;
+    EXPECT_TRUE(bits_and_flags_match(reply_to_single(decimal_value(*read_decimal(c.text)).value()),
+                                     c.bits, c.flags))
+        << c.name;
 }
 
 std::string power_of_two(int exponent) {

@@ -17,10 +17,10 @@ class big_integer_test : public ::testing::Test {
 };
 
 TEST(multiply_wide, gives_the_full_128_bit_product) {
-    const wide_product square = multiply_wide(ones, ones); // 2^128 - 2^65 + 1
+    const u128 square = multiply_wide(ones, ones); // 2^128 - 2^65 + 1
     EXPECT_EQ(square.high, 0xfffffffffffffffeu);
     EXPECT_EQ(square.low, 1u);
-    const wide_product p = multiply_wide(0x0123456789abcdefu, 0xfedcba9876543210u);
+    const u128 p = multiply_wide(0x0123456789abcdefu, 0xfedcba9876543210u);
     EXPECT_EQ(p.high, 0x0121fa00ad77d742u);
     EXPECT_EQ(p.low, 0x2236d88fe5618cf0u);
 }

@@ -17,8 +17,9 @@
 #include <random>
 #include <string>
 
-#include "fpu/decimal_number.h"
+#include "fpu/decimal_reader.h"
 #include "fpu/fpu_status.h"
+#include "tests/support/decimal_reading.h"
 #include "tests/support/decimal_text.h"
 #include "tests/support/fpu_fixture.h"
 
@@ -53,9 +54,9 @@ class decimal_differential_test : public fpu_test {
     long compared = 0;
 
     ::testing::AssertionResult agrees(const std::string& text) {
-        scan_decimal(*number, text);
+        feed_decimal(*reader, text);
         fpu_clear_flags();
-        const extended ours = decimal_to_extended(*number);
+        const extended ours = decimal_to_extended(*reader);
         const unsigned flags = fpu_flags();
         const host_conversion host = host_convert(text);
         ++compared;
@@ -80,7 +81,7 @@ class decimal_differential_test : public fpu_test {
     }
 
     std::mt19937_64 random{0xdec1'3a1u};
-    std::unique_ptr<decimal_number> number = std::make_unique<decimal_number>();
+    std::unique_ptr<decimal_reader> reader = std::make_unique<decimal_reader>();
 
     // Every bound is a count of digits or a small range, so the draw fits a
     // std::size_t on 32-bit hosts too, and every host draws the same cases.

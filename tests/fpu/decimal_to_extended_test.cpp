@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "fpu/decimal_number.h"
+#include "fpu/decimal_reader.h"
 #include "fpu/fpu_status.h"
+#include "tests/support/decimal_reading.h"
 #include "tests/support/decimal_text.h"
 #include "tests/support/fpu_fixture.h"
 #include "tests/support/table_case.h"
@@ -32,8 +33,7 @@ class decimal_to_extended_test : public fpu_table_test<conversion_case> {};
 
 TEST_P(decimal_to_extended_test, gives_the_rounded_bits_and_flags) {
     const conversion_case& c = GetParam();
-    const auto number = scanned(c.text);
-    const extended x = decimal_to_extended(*number);
+    const extended x = decimal_to_extended(*read_decimal(c.text));
     EXPECT_TRUE(bits_and_flags_match(x, extended{c.significand, c.sign_exponent}, c.flags))
         << c.name;
 }
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(pitfalls, decimal_to_extended_test, ::testing::ValuesIn
 TEST(decimal_to_extended_bound, the_longest_tie_fills_the_kept_digits) {
     const decimal_parts parts = split_exponent(exact_decimal(1, ones, -16446));
     EXPECT_EQ(parts.digits.size(), decimal_kept_digits);
-    const auto number = scanned(nudged_up(exact_decimal(1, ones - 2, -16446), 1));
+    const auto number = read_decimal(nudged_up(exact_decimal(1, ones - 2, -16446), 1));
     EXPECT_EQ(number->digit_count, decimal_kept_digits);
     EXPECT_TRUE(number->dropped_nonzero);
 }

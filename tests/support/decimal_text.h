@@ -1,70 +1,14 @@
 #pragma once
 
-// Helpers for the decimal tests: a small scanner that feeds text to a
-// decimal_number the way the reply scanner does (optionally in pieces), and
-// exact decimal expansions of binary values, computed in a power of ten so
-// that they owe nothing to the conversion's own big integers.
+// Exact decimal expansions of binary values for the decimal tests,
+// computed in a power of ten so that they owe nothing to the conversion's
+// own big integers.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include "fpu/decimal_number.h"
-
-using digit_taker = const char* (*)(decimal_number&, const char*, const char*);
-
-// Takes digits from text[at...] in pieces of at most `piece` bytes until a
-// non-digit or the end; returns the index where the digits stopped.
-inline std::size_t feed_digits(decimal_number& number, std::string_view text, std::size_t at,
-                               std::size_t piece, digit_taker take) {
-    while (at < text.size()) {
-        const std::size_t length = std::min(piece, text.size() - at);
-        const char* begin = text.data() + at;
-        const char* stop = take(number, begin, begin + length);
-        at += static_cast<std::size_t>(stop - begin);
-        if (stop != begin + length) {
-            break;
-        }
-    }
-    return at;
-}
-
-// [sign] digits [. digits] [e|E [sign] digits]; returns how much was taken.
-inline std::size_t scan_decimal(decimal_number& number, std::string_view text,
-                                std::size_t piece = SIZE_MAX) {
-    std::size_t at = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-        ++at;
-    }
-    decimal_start(number, negative);
-    at = feed_digits(number, text, at, piece, decimal_take_integer_digits);
-    if (at < text.size() && text[at] == '.') {
-        at = feed_digits(number, text, at + 1, piece, decimal_take_fraction_digits);
-    }
-    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-        ++at;
-        if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
-            decimal_set_exponent_negative(number, text[at] == '-');
-            ++at;
-        }
-        at = feed_digits(number, text, at, piece, decimal_take_exponent_digits);
-    }
-    return at;
-}
-
-// The record is large (the kept digits); tests keep it off the stack.
-inline std::unique_ptr<decimal_number> scanned(std::string_view text,
-                                               std::size_t piece = SIZE_MAX) {
-    auto number = std::make_unique<decimal_number>();
-    scan_decimal(*number, text, piece);
-    return number;
-}
 
 // A non-negative integer in base 10^k, least significant limb first: 10^9
 // in 64 bits, except on 32-bit ARM, which has no division instruction and

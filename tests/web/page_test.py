@@ -5,21 +5,40 @@
       program on an 80x25 tmux terminal: the rows and the cursor must agree.
   page_test.py loading SITE ONE_FILE_PAGE
       The site from a server that sends the module as
-      application/octet-stream, at most 24 KiB gzipped, the one-file page
+      application/octet-stream, each file asked for once, at most 24 KiB
+      gzipped, the screen a named region, the one-file page
       from file://, a request to another address refused, nothing stored.
+  page_test.py editing SITE
+      Replies edited with characters beyond the first 65,536: Backspace
+      takes the whole character away, and the program gets the rest; Enter
+      and Backspace inside an input method's composition are its own;
+      Ctrl-D as "D" (Caps Lock) ends the input.
+  page_test.py retry SITE
+      A module that could not be loaded is asked for again by Run again.
   page_test.py memory SITE
       A pasted reply of ten million digits: the module's memory does not
       grow and the script's heap returns near where it began.
   page_test.py screenshots SITE FOLDER
       Screenshots mid-dialogue and after a result show the text.
+  page_test.py focus SITE FOLDER
+      Keys after a click outside the screen reach it on index.html; beside
+      a field of a host page the screen takes no keys until clicked or
+      focus()ed; the cursor blinks only with the keys (and never for a
+      reader who asked for less motion), hollow without them.
+  page_test.py narrow SITE FOLDER
+      On a phone's width the 80 columns fit and the page does not scroll
+      sideways; on a desktop the type is the browser's monospace size.
   page_test.py embedding SITE README
-      The README's embedding example, run as written.
+      The README's embedding example, run as written, and a screen mounted
+      in a shadow tree, styled there.
   page_test.py zip ZIP SITE ONE_FILE_PAGE
       The download holds the site and the one-file page, as built.
 
 Run with Debian's /usr/bin/python3 (python3-selenium).
 """
 
+import base64
+import collections
 import gzip
 import os
 import re
@@ -31,6 +50,7 @@ import time
 import zlib
 
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -89,6 +109,11 @@ DIALOGUES = {
     # Both replies come in one burst, the second typed ahead of its prompt:
     # it is echoed before the program has written that prompt.
     "second_reply_typed_ahead": [[("paste", "900\n12\n")]],
+    # A tab moves to the next stop of eight columns, at most to the last
+    # column, and Backspace takes it back to the stop before.
+    "tabs_in_pasted_replies": [[("paste", "900\t1")], ["Backspace"], ["Backspace"],
+                               [("paste", "5" * 45 + "\tx")], ["Backspace", "Backspace"],
+                               [("paste", "\t"), "Enter"], [("paste", "12\t"), "Enter"]],
     "end_of_input_at_the_first_prompt": [["Ctrl-D"]],
     "end_of_input_after_the_first_reply": [["625", "Enter"], ["Ctrl-D"]],
 }
@@ -157,13 +182,18 @@ def page_press(driver, keys):
                 data.setData('text/plain', arguments[0]);
                 document.activeElement.dispatchEvent(new ClipboardEvent('paste',
                     { clipboardData: data, bubbles: true, cancelable: true }));""", key[1])
-        elif key in ("Ctrl-D", ("ctrl", "z")):
-            letter = "d" if key == "Ctrl-D" else "z"
+        elif key == "Ctrl-D" or isinstance(key, tuple) and key[0] == "ctrl":
+            letter = "d" if key == "Ctrl-D" else key[1]
             ActionChains(driver).key_down(Keys.CONTROL).send_keys(letter).key_up(
                 Keys.CONTROL).perform()
         else:
             word = {"Enter": Keys.ENTER, "Backspace": Keys.BACKSPACE}.get(key, key)
             driver.switch_to.active_element.send_keys(word)
+
+
+# The status line's text once the run has ended, empty before.
+STATUS = "return document.querySelector('.zembrisk-status').hidden ? '' :" \
+    " document.querySelector('.zembrisk-status').textContent;"
 
 
 def open_page(driver, url):
@@ -210,8 +240,11 @@ def loading(site, one_file):
     with browser.serve(site) as server, browser.serve(site) as other, \
             browser.chromium() as driver:
         check(open_page(driver, server.url + "index.html"), "served: no first prompt")
+        # Each file once: a preload that the page did not use would show
+        # as a second request for the same file.
         served = [p.split("?")[0] for p in server.requests]
-        check(sorted(set(served)) == ["/index.html", "/zembrisk.js", "/zembrisk.wasm"],
+        check(collections.Counter(served) ==
+              {"/index.html": 1, "/zembrisk.js": 1, "/zembrisk.wasm": 1},
               "served: the page asked for %r" % served)
         check(all("?v=" in p for p in server.requests if p.split("?")[0] != "/index.html"),
               "served: a file asked for without its version: %r" % server.requests)
@@ -235,6 +268,10 @@ def loading(site, one_file):
             return [s.color, s.backgroundColor];""")
         check(styled == ["rgb(170, 170, 170)", "rgb(0, 0, 0)"],
               "served: the screen is not light grey on black: %r" % styled)
+        screen = driver.find_element("css selector", ".zembrisk-screen")
+        check((screen.aria_role, screen.accessible_name) == ("region", "Zembrisk screen"),
+              "served: the screen is not a named region for a screen reader: %r"
+              % ((screen.aria_role, screen.accessible_name),))
         said = "return document.querySelector('[aria-live]').textContent;"
         check("Enter File Size in Bytes:" in driver.execute_script(said),
               "served: the first prompt was not announced")
@@ -242,9 +279,7 @@ def loading(site, one_file):
         check(wait_until(lambda: driver.execute_script(said).endswith(
             "Enter Approximate CPS:")), "served: the second prompt was not announced")
         page_press(driver, ["12", "Enter"])
-        status = "return document.querySelector('.zembrisk-status').hidden ? '' :" \
-            " document.querySelector('.zembrisk-status').textContent;"
-        check("exit status 0" in wait_until(lambda: driver.execute_script(status)),
+        check("exit status 0" in wait_until(lambda: driver.execute_script(STATUS)),
               "served: no exit status after the run")
         check("1.250000 minutes" in " ".join(page_rows(driver)[0]) and
               "1.250000 minutes" in driver.execute_script(said),
@@ -272,6 +307,80 @@ def loading(site, one_file):
               "file://: no result")
         errors = browser_errors(driver)
         check(errors == [], "file://: the console has errors: %r" % errors)
+
+
+# Each case: what is typed, as ("insert", text) put in by the page's text
+# field as a keyboard or an input method does, ("compose", key, text) an
+# input method's composition in which `key` goes to the input method and
+# `text` is what it gives, ("ctrl", letter), or keys; then the result.
+EDITS = [
+    ([("insert", "\U0001F600"), "Backspace", "900 12", "Enter"], "1.250000 minutes"),
+    ([("insert", "9\U0001F600\U0001F600"), "Backspace", "Backspace", "00 12", "Enter"],
+     "1.250000 minutes"),
+    ([("insert", "6\u00e9"), "Backspace", "25 1", "Enter"], "10.416667 minutes"),
+    # Enter ends the composition, and Backspace edits it: neither reaches
+    # the line (which would hand over "9", or make "900" of "9000").
+    ([("insert", "9"), ("compose", "Enter", "00"), " 12", "Enter"], "1.250000 minutes"),
+    (["900", ("compose", "Backspace", ""), " 12", "Enter"], "1.250000 minutes"),
+    # Ctrl-D with Caps Lock or Shift: the end of the input all the same.
+    ([("ctrl", "D")], "Domain"),
+]
+
+COMPOSE = """
+const [key, text] = arguments;
+const keys = document.activeElement;
+keys.dispatchEvent(new CompositionEvent('compositionstart', { bubbles: true }));
+keys.value = 'x';
+keys.dispatchEvent(new InputEvent('input',
+    { inputType: 'insertCompositionText', data: 'x', isComposing: true, bubbles: true }));
+keys.dispatchEvent(new KeyboardEvent('keydown',
+    { key, isComposing: true, bubbles: true, cancelable: true }));
+keys.value = text;
+keys.dispatchEvent(new InputEvent('input',
+    { inputType: 'insertCompositionText', data: text, isComposing: true, bubbles: true }));
+keys.dispatchEvent(new CompositionEvent('compositionend', { data: text, bubbles: true }));
+"""
+
+
+def editing(site):
+    with browser.serve(site) as server, browser.chromium() as driver:
+        for keys, result in EDITS:
+            if not check(open_page(driver, server.url + "index.html"), "no first prompt"):
+                return
+            for key in keys:
+                if isinstance(key, tuple) and key[0] == "compose":
+                    driver.execute_script(COMPOSE, key[1], key[2])
+                elif isinstance(key, tuple) and key[0] == "insert":
+                    driver.execute_script("""
+                        const keys = document.activeElement;
+                        keys.value = arguments[0];
+                        keys.dispatchEvent(new InputEvent('input',
+                            { inputType: 'insertText', data: arguments[0], bubbles: true }));
+                        """, key[1])
+                else:
+                    page_press(driver, [key])
+            shown = wait_until(lambda: result in " ".join(page_rows(driver)[0]))
+            check(shown, "%r: the result is not %r: %r" % (keys, result, page_rows(driver)[0]))
+
+
+def retry(site):
+    work = tempfile.mkdtemp(prefix="zembrisk_retry_")
+    try:
+        for name in os.listdir(site):
+            shutil.copy(os.path.join(site, name), work)
+        module = os.path.join(work, "zembrisk.wasm")
+        os.rename(module, module + ".away")
+        with browser.serve(work) as server, browser.chromium() as driver:
+            driver.get(server.url + "index.html")
+            check("could not run" in wait_until(lambda: driver.execute_script(STATUS)),
+                  "a missing module is not reported")
+            os.rename(module + ".away", module)
+            driver.switch_to.active_element.send_keys(Keys.ENTER)
+            check(wait_until(lambda: SIZE_PROMPT in page_rows(driver)[0][PROMPT_ROW]),
+                  "Run again does not ask for the module again: %r"
+                  % driver.execute_script(STATUS))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def browser_errors(driver):
@@ -303,9 +412,9 @@ def memory(site):
               % (after[0] - before[0]))
 
 
-def png_colours(png):
-    """How many distinct pixel values a screenshot holds (8-bit RGB or
-    RGBA, as Chromium writes them)."""
+def png_pixels(png):
+    """The rows of a screenshot (8-bit RGB or RGBA, as Chromium writes
+    them), each a list of (red, green, blue)."""
     at, chunks = 8, {}
     data = b""
     while at < len(png):
@@ -339,13 +448,18 @@ def png_colours(png):
                 pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
                 line[i] = (line[i] + (left if pa <= pb and pa <= pc else
                                       up if pb <= pc else corner)) & 255
-        rows.append(bytes(line))
+        rows.append([bytes(line[i:i + 3]) for i in range(0, stride, channels)])
         previous = line
+    return rows
+
+
+def png_colours(png):
+    """How many distinct pixel values a screenshot holds, and how many are
+    the screen's light grey."""
     pixels = set()
     grey = 0
-    for row in rows:
-        for i in range(0, stride, channels):
-            pixel = row[i:i + 3]
+    for row in png_pixels(png):
+        for pixel in row:
             pixels.add(pixel)
             grey += pixel == b"\xaa\xaa\xaa"
     return len(pixels), grey
@@ -373,6 +487,196 @@ def screenshots(site, folder):
                   % (name, colours, grey))
 
 
+CPS_ROW = 11
+RESULT_ROW = 13
+
+
+def cursor_shape(driver):
+    """Where the cursor's cell is lit, from a picture of the cell four
+    times enlarged: its top edge, its middle, its bottom edge, its left
+    edge (the middle row). A blinking cursor may be off in the picture."""
+    x, y, width, height = driver.execute_script("""
+        const r = document.querySelector('.zembrisk-cursor').getBoundingClientRect();
+        return [r.x + scrollX, r.y + scrollY, r.width, r.height];""")
+    shot = driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png", "clip": {
+        "x": x, "y": y, "width": width, "height": height, "scale": 4}})
+    rows = png_pixels(base64.b64decode(shot["data"]))
+    lit = lambda pixel: min(pixel) >= 0x80  # noqa: E731
+    middle_row, middle_column = len(rows) // 2, len(rows[0]) // 2
+    return {"top": any(lit(row[middle_column]) for row in rows[:6]),
+            "middle": lit(rows[middle_row][middle_column]),
+            "bottom": any(lit(row[middle_column]) for row in rows[-6:]),
+            "left": any(lit(pixel) for pixel in rows[middle_row][:6])}
+
+
+UNDERLINE = {"top": False, "middle": False, "bottom": True, "left": False}
+HOLLOW = {"top": True, "middle": False, "bottom": True, "left": True}
+CURSOR_STYLE = "return getComputedStyle(document.querySelector('.zembrisk-cursor')).animationName;"
+
+
+def click_at(driver, x, y):
+    """A real click at a point of the window."""
+    actions = ActionBuilder(driver)
+    actions.pointer_action.move_to_location(x, y)
+    actions.pointer_action.click()
+    actions.perform()
+
+
+def typed(driver, text):
+    """Keys as a keyboard sends them: to whatever has the focus."""
+    ActionChains(driver).send_keys(text).perform()
+
+
+def focus(site, folder):
+    os.makedirs(folder, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="zembrisk_focus_")
+    try:
+        for name in os.listdir(site):
+            shutil.copy(os.path.join(site, name), work)
+        # A page with a screen beside a field of its own, which has the keys.
+        with open(os.path.join(work, "host.html"), "w") as f:
+            f.write('<!DOCTYPE html>\n<title>host</title>\n<p><input id="elsewhere"></p>\n'
+                    '<div id="screen"></div>\n<script type="module">\n'
+                    'import { mount } from "./zembrisk.js";\n'
+                    'document.getElementById("elsewhere").focus();\n'
+                    'window.session = mount(document.getElementById("screen"));\n</script>\n')
+        with browser.serve(work) as server, browser.chromium(1000, 800) as driver:
+            focus_on_the_page(driver, server.url + "index.html", folder)
+            focus_beside_a_host_field(driver, server.url + "host.html", work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def focus_on_the_page(driver, url, folder):
+    check(open_page(driver, url), "index.html: no first prompt")
+    check(driver.execute_script(CURSOR_STYLE) == "zembrisk-blink",
+          "index.html: the cursor does not blink with the keys on the screen")
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+        "features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+    check(driver.execute_script(CURSOR_STYLE) == "none",
+          "index.html: the cursor blinks although the reader asked for less motion")
+    shape = cursor_shape(driver)
+    check(shape == UNDERLINE, "index.html: the steady cursor is not an underline: %r" % shape)
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+    driver.execute_script("document.activeElement.blur();")
+    check(driver.execute_script(CURSOR_STYLE) == "none",
+          "index.html: the cursor blinks without the keys")
+    shape = cursor_shape(driver)
+    check(shape == HOLLOW, "index.html: the cursor without the keys is not hollow: %r" % shape)
+    with open(os.path.join(folder, "unfocused_cursor.png"), "wb") as f:
+        f.write(driver.get_screenshot_as_png())
+    # A click on the white of the page, outside the screen, and keys.
+    x, y, outside = driver.execute_script("""
+        const [x, y] = [innerWidth - 20, innerHeight - 20];
+        return [x, y, document.elementFromPoint(x, y).closest('.zembrisk') === null];""")
+    check(outside, "index.html: the point clicked is on the screen")
+    click_at(driver, x, y)
+    typed(driver, "900" + Keys.ENTER)
+    check(wait_until(lambda: "Enter Approximate CPS:" in page_rows(driver)[0][CPS_ROW]),
+          "index.html: keys typed after a click outside the screen did not reach it")
+    check(driver.execute_script(CURSOR_STYLE) == "zembrisk-blink",
+          "index.html: the cursor does not blink again with the keys")
+    typed(driver, "12" + Keys.ENTER)
+    check(wait_until(lambda: "1.250000 minutes" in page_rows(driver)[0][RESULT_ROW]),
+          "index.html: no result")
+    # After the run, a click on the status line gives the keys to Run again.
+    status = driver.find_element("css selector", ".zembrisk-status span")
+    click_at(driver, status.rect["x"] + 5, status.rect["y"] + status.rect["height"] / 2)
+    typed(driver, Keys.ENTER)
+    check(wait_until(lambda: SIZE_PROMPT in page_rows(driver)[0][PROMPT_ROW] and
+                     "1.250000" not in " ".join(page_rows(driver)[0])),
+          "index.html: Enter after a click on the status line does not run again")
+
+
+def focus_beside_a_host_field(driver, url, work):
+    # A run that ends at once, the module missing: its Run again button
+    # does not take the keys from the host's field.
+    module = os.path.join(work, "zembrisk.wasm")
+    os.rename(module, module + ".away")
+    driver.get(url)
+    check("could not run" in wait_until(lambda: driver.execute_script(STATUS)),
+          "host: a missing module is not reported")
+    check(driver.execute_script("return document.activeElement.id;") == "elsewhere",
+          "host: the end of a run took the keys from the host's field")
+    os.rename(module + ".away", module)
+    check(open_page(driver, url), "host: no first prompt")
+    check(driver.execute_script("return document.activeElement.id;") == "elsewhere",
+          "host: the screen took the keys from the host's field at load")
+    field = driver.find_element("id", "elsewhere")
+    typed(driver, "abc")
+    time.sleep(0.3)
+    check(field.get_attribute("value") == "abc" and
+          "abc" not in " ".join(page_rows(driver)[0]),
+          "host: the screen took keys meant for the host's field")
+    shape = cursor_shape(driver)
+    check(driver.execute_script(CURSOR_STYLE) == "none" and shape == HOLLOW,
+          "host: the cursor is not a steady hollow one while the field has the keys: %r"
+          % shape)
+    driver.find_element("css selector", ".zembrisk-screen").click()
+    typed(driver, "900" + Keys.ENTER)
+    check(wait_until(lambda: "Enter Approximate CPS:" in page_rows(driver)[0][CPS_ROW]),
+          "host: keys typed after a click on the screen did not reach it")
+    field.click()
+    check(driver.execute_script(
+        "return typeof session.focus === 'function' && (session.focus(), true);"),
+        "host: the session has no focus()")
+    typed(driver, "12" + Keys.ENTER)
+    check(wait_until(lambda: "1.250000 minutes" in page_rows(driver)[0][RESULT_ROW]),
+          "host: keys typed after session.focus() did not reach the screen")
+    check(field.get_attribute("value") == "abc", "host: the field's text changed")
+
+
+# Phones (the layout as the page's viewport meta sets it) and a desktop
+# window: width, height, device pixels per CSS pixel, mobile.
+WINDOWS = [(390, 844, 3, True), (320, 568, 2, True), (1000, 800, 1, False)]
+
+LAYOUT = """
+const screen = document.querySelector('.zembrisk-screen');
+const row = document.createRange();
+row.setStart(screen.firstChild, arguments[0] * 81);
+row.setEnd(screen.firstChild, arguments[0] * 81 + 80);
+const box = row.getBoundingClientRect();
+scrollTo(innerWidth, 0);
+const plain = document.body.appendChild(document.createElement('pre'));
+const plain_size = getComputedStyle(plain).fontSize;
+plain.remove();
+return { width: innerWidth, page: document.documentElement.scrollWidth, scrolled: scrollX,
+         row: row.toString(), left: box.left, right: box.right,
+         size: getComputedStyle(screen).fontSize, plain_size,
+         keys: parseFloat(getComputedStyle(document.querySelector('.zembrisk-keys')).fontSize) };
+"""
+
+
+def narrow(site, folder):
+    os.makedirs(folder, exist_ok=True)
+    with browser.serve(site) as server, browser.chromium() as driver:
+        for width, height, scale, mobile in WINDOWS:
+            name = "%dx%d" % (width, height)
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": height, "deviceScaleFactor": scale, "mobile": mobile})
+            if not check(open_page(driver, server.url + "index.html"),
+                         "%s: no first prompt" % name):
+                continue
+            # The prompt ends at column 26: 54 digits fill the row.
+            page_press(driver, ["5" * 54])
+            wait_until(lambda: page_rows(driver)[1] == [PROMPT_ROW, 80])
+            got = driver.execute_script(LAYOUT, PROMPT_ROW)
+            check(got["width"] == width, "%s: the page is laid out %d pixels wide"
+                  % (name, got["width"]))
+            check(got["page"] <= got["width"] and got["scrolled"] == 0,
+                  "%s: the page scrolls sideways: %r" % (name, got))
+            check(got["row"].endswith("5" * 54) and len(got["row"]) == 80 and
+                  0 <= got["left"] and got["right"] <= got["width"],
+                  "%s: the 80 columns do not fit in the window: %r" % (name, got))
+            check(got["keys"] >= 16, "%s: the keys' field has %gpx type, and a phone zooms "
+                  "into it" % (name, got["keys"]))
+            if not mobile:
+                check(got["size"] == got["plain_size"], "%s: the screen's type is %s, not "
+                      "the browser's monospace %s" % (name, got["size"], got["plain_size"]))
+            with open(os.path.join(folder, "window_%s.png" % name), "wb") as f:
+                f.write(driver.get_screenshot_as_png())
+
+
 def embedding(site, readme):
     with open(readme) as f:
         text = f.read()
@@ -386,6 +690,13 @@ def embedding(site, readme):
             shutil.copy(os.path.join(site, name), work)
         with open(os.path.join(work, "host.html"), "w") as f:
             f.write("<!DOCTYPE html>\n<title>host</title>\n" + example)
+        # A host that keeps the screen in a shadow tree, as a custom element does.
+        with open(os.path.join(work, "shadow.html"), "w") as f:
+            f.write('<!DOCTYPE html>\n<title>shadow</title>\n<div id="host"></div>\n'
+                    '<script type="module">\nimport { mount } from "./zembrisk.js";\n'
+                    'const root = document.getElementById("host")'
+                    '.attachShadow({ mode: "open" });\n'
+                    'mount(root.appendChild(document.createElement("div")));\n</script>\n')
         with browser.serve(work) as server, browser.chromium() as driver:
             driver.get(server.url + "host.html")
             shown = wait_until(lambda: driver.execute_script(
@@ -394,6 +705,15 @@ def embedding(site, readme):
                   "the README's example shows %r" % shown)
             check(driver.execute_script("return !!document.querySelector('.zembrisk')"),
                   "the README's example mounts no screen")
+            driver.get(server.url + "shadow.html")
+            styled = wait_until(lambda: driver.execute_script("""
+                const screen = document.getElementById('host').shadowRoot
+                    ?.querySelector('.zembrisk-screen');
+                if (!screen?.textContent.includes(arguments[0])) return null;
+                const s = getComputedStyle(screen);
+                return [s.color, s.backgroundColor];""", SIZE_PROMPT))
+            check(styled == ["rgb(170, 170, 170)", "rgb(0, 0, 0)"],
+                  "a screen in a shadow tree is not light grey on black: %r" % styled)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -415,9 +735,10 @@ def zip_layout(zip_path, site, one_file):
 
 
 def main(argv):
-    checks = {"keystrokes": (keystrokes, 2), "loading": (loading, 2), "memory": (memory, 1),
-              "screenshots": (screenshots, 2), "embedding": (embedding, 2),
-              "zip": (zip_layout, 3)}
+    checks = {"keystrokes": (keystrokes, 2), "loading": (loading, 2), "editing": (editing, 1),
+              "retry": (retry, 1), "memory": (memory, 1), "screenshots": (screenshots, 2),
+              "focus": (focus, 2), "narrow": (narrow, 2),
+              "embedding": (embedding, 2), "zip": (zip_layout, 3)}
     if len(argv) < 2 or argv[1] not in checks or len(argv) != 2 + checks[argv[1]][1]:
         sys.stderr.write(__doc__)
         return 2

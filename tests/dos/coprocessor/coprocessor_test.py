@@ -19,6 +19,9 @@ CASES = [
     ("with_coprocessor", False,
      r"(?s)with_coprocessor\.com holds \d+ coprocessor instructions?.*"
      r"^  \S*scaled\S*: fmul.*^  main: fnstcw"),
+    ("unnamed_escape", False,
+     r"unnamed_escape\.com holds 1 coprocessor instruction.*\n"
+     r"  \S*escape\S*: \(bad\) \(d9 d8\)$"),
     ("integer_only", True, r"integer_only\.com: no coprocessor instruction in its \d+ instructions"),
 ]
 

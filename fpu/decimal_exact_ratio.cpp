@@ -80,7 +80,7 @@ unpacked_value scale_down_big(big_integer& d, big_integer& divisor, bool negativ
 
 } // namespace
 
-path_result exact_big_value(const significant_decimal& d) {
+path_result decimal_exact_ratio(const significant_decimal& d) {
     big_integer integer;
     digits_to_big(integer, d.digits, d.count);
     const std::int64_t q = decimal_exponent(d);

@@ -17,7 +17,7 @@ struct power_bound {
     std::int32_t exponent;
 };
 
-constexpr power_bound exact_one{{top_bit, 0}, -127};
+constexpr power_bound exact_one{{extended_integer_bit, 0}, -127};
 
 // The product of two bounds, rounded down or up to 128 bits, so that a
 // chain of them stays a lower or an upper bound.
@@ -37,7 +37,7 @@ constexpr power_bound multiply_bounds(power_bound a, power_bound b, bool upward)
     if (upward && lost) {
         ++r.mantissa.low;
         if (r.mantissa.low == 0 && ++r.mantissa.high == 0) {
-            r.mantissa = {top_bit, 0};
+            r.mantissa = {extended_integer_bit, 0};
             ++r.exponent;
         }
     }
@@ -96,7 +96,7 @@ constexpr std::uint32_t wide_digits = 38;
 u128 digits_to_128(const char* digits, std::uint32_t count) {
     u128 x{0, 0};
     for (std::uint32_t i = 0; i < count; ++i) {
-        const wide_product low = multiply_wide(x.low, 10);
+        const u128 low = multiply_wide(x.low, 10);
         const std::uint64_t sum = low.low + static_cast<std::uint64_t>(digits[i]);
         x.high = x.high * 10 + low.high + (sum < low.low ? 1u : 0u);
         x.low = sum;
@@ -117,7 +117,7 @@ bool looks_exact_or_tie(std::uint64_t significand, std::uint64_t below, int kept
         high = (high << kept) | (low >> (64 - kept));
         low <<= kept;
     }
-    return low == 0 && (high == 0 || high == top_bit);
+    return low == 0 && (high == 0 || high == extended_integer_bit);
 }
 
 } // namespace
@@ -129,7 +129,7 @@ bool looks_exact_or_tie(std::uint64_t significand, std::uint64_t below, int kept
 // 32 below the significand look like an exact value or a tie, and then the
 // exact path decides. A denormal rounds higher up, at its own last place,
 // and the bits below that place must not look so either.
-path_result value_from_power_bounds(const significant_decimal& d) {
+path_result decimal_eisel_lemire(const significant_decimal& d) {
     const std::uint32_t used = d.count < wide_digits ? d.count : wide_digits;
     const u128 low_digits = digits_to_128(d.digits, used);
     u128 high_digits = low_digits;

@@ -21,8 +21,8 @@ constexpr std::uint64_t power_of_five_64(int exponent) {
 
 // D * 10^q = D * 5^q * 2^q, the product exact in 128 bits.
 unpacked_value scaled_up(bool negative, std::uint64_t d, int q) {
-    const wide_product p = multiply_wide(d, power_of_five_64(q));
-    return unpack_wide(negative, {p.high, p.low}, q, false);
+    const u128 p = multiply_wide(d, power_of_five_64(q));
+    return unpack_wide(negative, p, q, false);
 }
 
 // D / 10^k = (D / 5^k) * 2^-k: the quotient of the two normalized
@@ -39,7 +39,7 @@ unpacked_value scaled_down(bool negative, std::uint64_t d, int k) {
 
 } // namespace
 
-path_result exact_in_64_bits(const significant_decimal& d) {
+path_result decimal_clinger_fast_path(const significant_decimal& d) {
     const std::int64_t q = decimal_exponent(d);
     if (d.count > 19 || d.dropped_nonzero || q < -largest_small_power || q > largest_small_power) {
         return undecided;
