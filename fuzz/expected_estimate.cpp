@@ -36,7 +36,7 @@ expected_estimate stopped(const char* fault) {
 
 expected_estimate expect_estimate(single size, single cps) {
     std::feclearexcept(FE_ALL_EXCEPT);
-    const long double seconds = x87_divide(host_float(size), host_float(cps));
+    const long double seconds = x87_divide(x87_widen(size), x87_widen(cps));
     if (const char* fault = stopping_fault()) {
         return stopped(fault);
     }
@@ -44,22 +44,21 @@ expected_estimate expect_estimate(single size, single cps) {
     if (const char* fault = stopping_fault()) {
         return stopped(fault);
     }
-    const float minutes = x87_narrow(exact_minutes);
+    const single minutes = x87_narrow(exact_minutes);
     if (const char* fault = stopping_fault()) {
         return stopped(fault);
     }
     // An ordered comparison with a not-a-number is an invalid operation.
-    if (std::isnan(minutes)) {
+    if (std::isnan(host_float(minutes))) {
         return stopped("Domain");
     }
     expected_estimate e;
-    if (minutes > 59.0f) {
-        const float hours = x87_narrow(x87_divide(exact_minutes, 60.0L));
-        e.estimate = {unit_hours, single_of(hours)};
-    } else if (minutes < 1.0f) {
-        e.estimate = {unit_seconds, single_of(x87_narrow(seconds))};
+    if (host_float(minutes) > 59.0f) {
+        e.estimate = {unit_hours, x87_narrow(x87_divide(exact_minutes, 60.0L))};
+    } else if (host_float(minutes) < 1.0f) {
+        e.estimate = {unit_seconds, x87_narrow(seconds)};
     } else {
-        e.estimate = {unit_minutes, single_of(minutes)};
+        e.estimate = {unit_minutes, minutes};
     }
     if (const char* fault = stopping_fault()) {
         return stopped(fault);

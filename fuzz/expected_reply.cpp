@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/support/host_single.h"
 #include "tests/support/x87_reference.h"
 
 // A second reading of the reply syntax, written apart from the program's
@@ -83,7 +82,7 @@ void convert_on_host(expected_reply& e) {
         e.overflows = true;
         return;
     }
-    e.bits = single_of(x87_narrow_reply(value)).bits;
+    e.bits = x87_narrow_reply(value).bits;
 }
 
 #else

@@ -29,7 +29,6 @@
 #include "single_decimals.h"
 #include "sweep.h"
 #include "tests/support/decimal_text.h"
-#include "tests/support/host_single.h"
 
 namespace {
 
@@ -126,9 +125,9 @@ reading program_reads(const char* text, std::size_t length) {
 reading host_reads(const char* text) {
     const x87_conversion converted = x87_strtold(text);
     x87_clear_flags();
-    const float narrowed = x87_narrow_reply(converted.value);
+    const single narrowed = x87_narrow_reply(converted.value);
     const unsigned flags = converted.flags | x87_flags();
-    return {true, single_of(narrowed).bits, flags & stopping_flags, true};
+    return {true, narrowed.bits, flags & stopping_flags, true};
 }
 
 // Appends to `line` (of `room` bytes, `used` taken) what one side read.

@@ -60,7 +60,9 @@ class decimal_differential_test : public fpu_test {
     std::mt19937_64 random{0xdec1'3a1u};
     std::unique_ptr<decimal_reader> reader = std::make_unique<decimal_reader>();
 
-    std::uint64_t below(std::uint64_t bound) { return random() % bound; }
+    // Every bound is a count of digits or a small range, so the draw fits a
+    // std::size_t on 32-bit hosts too, and every host draws the same cases.
+    std::size_t below(std::size_t bound) { return static_cast<std::size_t>(random() % bound); }
     char digit() { return static_cast<char>('0' + below(10)); }
 
     // `count` random digits (the first non-zero), a point somewhere, and an

@@ -7,7 +7,6 @@
 #include "fpu/fpu_status.h"
 #include "operand_generator.h"
 #include "tests/support/fpu_fixture.h"
-#include "tests/support/host_single.h"
 #include "tests/support/x87_reference.h"
 
 #ifdef ZEMBRISK_HAVE_X87_REFERENCE
@@ -69,6 +68,14 @@ extended partner(operand_generator& gen, extended a, int i) {
     }
 }
 
+// The flags of the unit and of the host that a comparison holds to: all of
+// them on a processor, all but the denormal flag under qemu, which never
+// raises it (denormal_operands_raise_the_denormal_flag shows the cases).
+unsigned compared_flags(unsigned flags) {
+    static const bool under_qemu = x87_under_qemu();
+    return under_qemu ? flags & ~unsigned{flag_denormal} : flags;
+}
+
 TEST_F(hardware_differential_test, division_matches_the_coprocessor_bits_and_flags) {
     operand_generator gen;
     unsigned seen = 0;
@@ -85,7 +92,7 @@ TEST_F(hardware_differential_test, division_matches_the_coprocessor_bits_and_fla
                               << " b=" << b.sign_exponent << ':' << b.significand
                               << " ours=" << ours.sign_exponent << ':' << ours.significand
                               << " host=" << host.sign_exponent << ':' << host.significand;
-        ASSERT_EQ(fpu_flags(), host_flags)
+        ASSERT_EQ(compared_flags(fpu_flags()), compared_flags(host_flags))
             << std::hex << "a=" << a.sign_exponent << ':' << a.significand
             << " b=" << b.sign_exponent << ':' << b.significand;
         seen |= host_flags;
@@ -93,8 +100,8 @@ TEST_F(hardware_differential_test, division_matches_the_coprocessor_bits_and_fla
     }
     // The sample must have reached every condition division can raise, and
     // every kind of NaN pair.
-    EXPECT_EQ(seen, unsigned{flag_invalid | flag_denormal | flag_zero_divide | flag_overflow |
-                             flag_underflow | flag_inexact});
+    EXPECT_EQ(seen, compared_flags(flag_invalid | flag_denormal | flag_zero_divide | flag_overflow |
+                                   flag_underflow | flag_inexact));
     EXPECT_EQ(pairs_seen, unsigned{every_nan_pair});
 }
 
@@ -128,7 +135,7 @@ constexpr extended narrowing_edges[] = {
     make_extended(false, extended_bias - 150, 0x8000000000000001u),
 };
 
-void check_narrowing(single (*ours_narrow)(extended), float (*host_narrow)(long double)) {
+void check_narrowing(single (*ours_narrow)(extended), single (*host_narrow)(long double)) {
     operand_generator gen;
     constexpr int edge_count = static_cast<int>(std::size(narrowing_edges));
     for (int i = 0; i < sample_count; ++i) {
@@ -136,7 +143,7 @@ void check_narrowing(single (*ours_narrow)(extended), float (*host_narrow)(long 
         fpu_clear_flags();
         const single ours = ours_narrow(a);
         x87_clear_flags();
-        const single host = single_of(host_narrow(to_host(a)));
+        const single host = host_narrow(to_host(a));
         const unsigned host_flags = x87_flags();
         ASSERT_EQ(ours.bits, host.bits)
             << std::hex << "a=" << a.sign_exponent << ':' << a.significand;
@@ -164,9 +171,48 @@ TEST_F(hardware_differential_test, widening_matches_the_coprocessor) {
         fpu_clear_flags();
         const extended ours = widen_single(single{bits});
         x87_clear_flags();
-        const extended host = from_host(x87_widen(host_float(single{bits})));
+        const extended host = from_host(x87_widen(single{bits}));
         ASSERT_EQ(ours, host) << std::hex << bits;
-        ASSERT_EQ(fpu_flags(), x87_flags()) << std::hex << bits;
+        ASSERT_EQ(compared_flags(fpu_flags()), compared_flags(x87_flags())) << std::hex << bits;
+    }
+}
+
+// Denormal operands, where the processor and the unit raise the denormal
+// flag and qemu's x87 does not: the first of the sampled cases that showed
+// it under qemu-i386, and the smallest and largest denormals of each kind.
+TEST_F(hardware_differential_test, denormal_operands_raise_the_denormal_flag) {
+    if (x87_under_qemu()) {
+        GTEST_SKIP() << "qemu's x87 raises no denormal flag for a denormal operand";
+    }
+    struct division {
+        extended dividend;
+        extended divisor;
+    };
+    constexpr division divisions[] = {
+        {make_extended(true, 0x7fdb, 0x8000000022b3c5aau), make_extended(false, 0, 0x7fffffu)},
+        {make_extended(false, 0, 1), make_extended(false, extended_bias, extended_integer_bit)},
+        {make_extended(true, extended_bias, extended_integer_bit),
+         make_extended(false, 0, ~std::uint64_t{0} >> 1)},
+    };
+    for (const division& d : divisions) {
+        fpu_clear_flags();
+        const extended ours = extended_divide(d.dividend, d.divisor);
+        x87_clear_flags();
+        const extended host = from_host(x87_divide(to_host(d.dividend), to_host(d.divisor)));
+        EXPECT_EQ(ours, host) << std::hex << d.dividend.significand << " / "
+                              << d.divisor.significand;
+        EXPECT_EQ(fpu_flags(), x87_flags())
+            << std::hex << d.dividend.significand << " / " << d.divisor.significand;
+        EXPECT_NE(x87_flags() & flag_denormal, 0u);
+    }
+    for (const std::uint32_t bits : {0x00192131u, 0x00000001u, 0x807fffffu}) {
+        fpu_clear_flags();
+        const extended ours = widen_single(single{bits});
+        x87_clear_flags();
+        const extended host = from_host(x87_widen(single{bits}));
+        EXPECT_EQ(ours, host) << std::hex << bits;
+        EXPECT_EQ(fpu_flags(), x87_flags()) << std::hex << bits;
+        EXPECT_EQ(x87_flags(), unsigned{flag_denormal}) << std::hex << bits;
     }
 }
 

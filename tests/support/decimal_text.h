@@ -1,25 +1,41 @@
 #pragma once
 
 // Exact decimal expansions of binary values for the decimal tests,
-// computed in base 10^9 so that they owe nothing to the conversion's own
-// big integers.
+// computed in a power of ten so that they owe nothing to the conversion's
+// own big integers.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
-// A non-negative integer in base 10^9, least significant limb first.
+// A non-negative integer in base 10^k, least significant limb first: 10^9
+// in 64 bits, except on 32-bit ARM, which has no division instruction and
+// divides 64 bits by a long library routine (seconds under an emulator, for
+// each program of tests that builds the long texts); there 10^4 in 32 bits,
+// whose division by a constant is a multiplication.
+#if defined(__arm__)
+inline constexpr bool decimal_wide_limbs = false;
+#else
+inline constexpr bool decimal_wide_limbs = true;
+#endif
+using decimal_limb = std::conditional_t<decimal_wide_limbs, std::uint64_t, std::uint32_t>;
+inline constexpr std::size_t decimal_limb_digits = decimal_wide_limbs ? 9 : 4;
+inline constexpr decimal_limb decimal_base = decimal_wide_limbs ? 1'000'000'000 : 10'000;
+// The largest powers of two and of five whose product with a limb, plus
+// the carry, still fits in a limb.
+inline constexpr int decimal_two_step = decimal_wide_limbs ? 29 : 18;
+inline constexpr int decimal_five_step = decimal_wide_limbs ? 13 : 8;
+
 struct decimal_integer {
-    std::vector<std::uint64_t> limbs;
+    std::vector<decimal_limb> limbs;
 };
 
-inline constexpr std::uint64_t decimal_base = 1'000'000'000;
-
-inline void multiply_small(decimal_integer& x, std::uint64_t factor) {
-    std::uint64_t carry = 0;
-    for (std::uint64_t& limb : x.limbs) {
-        const std::uint64_t product = limb * factor + carry;
+inline void multiply_small(decimal_integer& x, decimal_limb factor) {
+    decimal_limb carry = 0;
+    for (decimal_limb& limb : x.limbs) {
+        const decimal_limb product = limb * factor + carry;
         limb = product % decimal_base;
         carry = product / decimal_base;
     }
@@ -29,12 +45,12 @@ inline void multiply_small(decimal_integer& x, std::uint64_t factor) {
     }
 }
 
-inline void add_small(decimal_integer& x, std::uint64_t addend) {
+inline void add_small(decimal_integer& x, decimal_limb addend) {
     for (std::size_t i = 0; addend != 0; ++i) {
         if (i == x.limbs.size()) {
             x.limbs.push_back(0);
         }
-        const std::uint64_t sum = x.limbs[i] + addend;
+        const decimal_limb sum = x.limbs[i] + addend;
         x.limbs[i] = sum % decimal_base;
         addend = sum / decimal_base;
     }
@@ -43,19 +59,21 @@ inline void add_small(decimal_integer& x, std::uint64_t addend) {
 // high * 2^64 + low.
 inline decimal_integer decimal_from_bits(std::uint64_t high, std::uint64_t low) {
     decimal_integer x;
-    for (int i = 63; i >= 0; --i) {
-        multiply_small(x, 2);
-        add_small(x, (high >> i) & 1u);
-    }
-    for (int i = 63; i >= 0; --i) {
-        multiply_small(x, 2);
-        add_small(x, (low >> i) & 1u);
+    for (const std::uint64_t word : {high, low}) {
+        for (int i = 63; i >= 0; --i) {
+            multiply_small(x, 2);
+            add_small(x, static_cast<decimal_limb>((word >> i) & 1u));
+        }
     }
     return x;
 }
 
-inline void multiply_power(decimal_integer& x, std::uint64_t base, std::uint64_t step_factor,
-                           int step, int exponent) {
+// x * base^exponent, `step` powers at a time.
+inline void multiply_power(decimal_integer& x, decimal_limb base, int step, int exponent) {
+    decimal_limb step_factor = 1;
+    for (int i = 0; i < step; ++i) {
+        step_factor *= base;
+    }
     for (; exponent >= step; exponent -= step) {
         multiply_small(x, step_factor);
     }
@@ -71,7 +89,7 @@ inline std::string decimal_string(const decimal_integer& x) {
     std::string text = std::to_string(x.limbs.back());
     for (std::size_t i = x.limbs.size() - 1; i-- > 0;) {
         const std::string part = std::to_string(x.limbs[i]);
-        text.append(9 - part.size(), '0');
+        text.append(decimal_limb_digits - part.size(), '0');
         text += part;
     }
     return text;
@@ -82,10 +100,10 @@ inline std::string decimal_string(const decimal_integer& x) {
 inline std::string exact_decimal(std::uint64_t high, std::uint64_t low, int binary_exponent) {
     decimal_integer x = decimal_from_bits(high, low);
     if (binary_exponent >= 0) {
-        multiply_power(x, 2, std::uint64_t{1} << 29, 29, binary_exponent);
+        multiply_power(x, 2, decimal_two_step, binary_exponent);
         return decimal_string(x);
     }
-    multiply_power(x, 5, 1220703125u, 13, -binary_exponent);
+    multiply_power(x, 5, decimal_five_step, -binary_exponent);
     return decimal_string(x) + "e-" + std::to_string(-binary_exponent);
 }
 

@@ -9,14 +9,19 @@
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64 && defined(__GNUC__)
 #define ZEMBRISK_HAVE_X87_REFERENCE 1
 
+#include <array>
 #include <cerrno>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+
+#include <cpuid.h>
 
 #include "fpu/extended.h"
+#include "fpu/single.h"
 
 // The unit's extended record is the coprocessor's 80-bit memory format.
 inline long double to_host(extended x) {
@@ -87,31 +92,35 @@ inline long double x87_divide(long double a, long double b) {
     return q;
 }
 
-inline long double x87_widen(float f) {
-    volatile float vf = f;
-    volatile long double w = vf;
+// Singles go to and from the coprocessor by its own loads and stores, never
+// as a C++ float: on i386 a float may travel through the coprocessor's
+// stack (a return value, an unoptimised copy), and loading one there raises
+// the denormal flag for a denormal and quiets a signaling NaN.
+inline long double x87_widen(single x) {
+    long double w = 0;
+    asm volatile("flds %1" : "=t"(w) : "m"(x.bits));
     return w;
 }
 
 // The store to single (FST) under the given control word, which is put
 // back afterwards.
-inline float x87_store_single(long double value, std::uint16_t control) {
+inline single x87_store_single(long double value, std::uint16_t control) {
     std::uint16_t saved = 0;
-    float stored = 0;
+    single stored{};
     asm volatile("fnstcw %1\n\t"
                  "fldcw %3\n\t"
                  "fsts %0\n\t"
                  "fldcw %1"
-                 : "=m"(stored), "=m"(saved)
+                 : "=m"(stored.bits), "=m"(saved)
                  : "t"(value), "m"(control));
     return stored;
 }
 
-inline float x87_narrow(long double value) {
+inline single x87_narrow(long double value) {
     return x87_store_single(value, x87_control_nearest);
 }
 
-inline float x87_truncate(long double value) {
+inline single x87_truncate(long double value) {
     return x87_store_single(value, x87_control_chop);
 }
 
@@ -119,11 +128,11 @@ inline float x87_truncate(long double value) {
 // infinity, from 2^127 chopped so that it stays finite, from 2^-149 rounded
 // to nearest, below that a zero, each with the value's sign. Only the
 // stores raise flags.
-inline float x87_narrow_reply(long double value) {
+inline single x87_narrow_reply(long double value) {
     const long double magnitude = std::fabs(value);
     const bool negative = std::signbit(value);
     if (magnitude >= 0x1p128L) {
-        return negative ? -INFINITY : INFINITY;
+        return signed_single(negative, single_infinity);
     }
     if (magnitude >= 0x1p127L) {
         return x87_truncate(value);
@@ -131,6 +140,23 @@ inline float x87_narrow_reply(long double value) {
     if (magnitude >= 0x1p-149L || std::isnan(value)) {
         return x87_narrow(value);
     }
-    return negative ? -0.0f : 0.0f;
+    return signed_single(negative, 0);
+}
+
+// qemu's x87 emulation raises no denormal flag where an operand is
+// denormal (loading a denormal single, dividing by a denormal), which the
+// processor always does. Under qemu the processor names itself so in its
+// brand string ("QEMU TCG CPU ...", "QEMU Virtual CPU ...").
+inline bool x87_under_qemu() {
+    std::array<unsigned, 12> brand{};
+    unsigned* word = brand.data();
+    for (unsigned leaf = 0x80000002u; leaf <= 0x80000004u; ++leaf, word += 4) {
+        if (__get_cpuid(leaf, word, word + 1, word + 2, word + 3) == 0) {
+            return false;
+        }
+    }
+    std::array<char, sizeof brand> text{};
+    std::memcpy(text.data(), brand.data(), sizeof brand);
+    return std::string_view(text.data(), text.size()).starts_with("QEMU");
 }
 #endif

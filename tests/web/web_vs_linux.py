@@ -2,7 +2,7 @@
 """The web page against the Linux program, outside ctest (about a minute).
 
   web_vs_linux.py LINUX_PROGRAM SITE [--count N] [--seed S]
-      Generates N pairs of replies with the DOS comparison's generator
+      Generates N pairs of replies with the generator the comparisons share
       (edge cases of both formats and of the estimate, then random ones),
       adds the 59-hour edge and replies of thousands of digits, and runs each through the Linux
       program and, in headless Chromium, through the page's run(): with
@@ -21,9 +21,9 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "dos"))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
 import browser  # noqa: E402
-import dos_vs_linux  # noqa: E402
+import generated_replies  # noqa: E402
 
 
 def extra_replies(rng):
@@ -60,11 +60,11 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
     rng = random.Random(args.seed)
-    replies = dos_vs_linux.edge_replies()
+    replies = [r + "\r\n" for r in generated_replies.edge_replies()]
     replies += extra_replies(rng)
     while len(replies) < args.count:
-        replies.append("%s %s\r\n" % (dos_vs_linux.random_number(rng),
-                                      dos_vs_linux.random_number(rng)))
+        replies.append("%s %s\r\n" % (generated_replies.random_number(rng),
+                                      generated_replies.random_number(rng)))
     # One reply on each line, as a user types them, for the line-at-a-time runs.
     inputs = [r.replace(" ", "\n", 1).encode("latin-1") if i % 2 else r.encode("latin-1")
               for i, r in enumerate(replies)]

@@ -1,0 +1,52 @@
+# Any of Debian's cross compilers, named by its target triple in the cache
+# variable ZEMBRISK_CROSS_TRIPLE (aarch64-linux-gnu, arm-linux-gnueabihf,
+# x86_64-w64-mingw32, ...). Linux programs run under user-mode qemu with the
+# target's libraries from /usr/<triple>; Windows programs under wine, in a
+# wine prefix inside the build folder.
+
+# CMake reads this file again for each of its own test projects, which see
+# none of the cache but what is named here.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZEMBRISK_CROSS_TRIPLE)
+if(NOT ZEMBRISK_CROSS_TRIPLE)
+  message(FATAL_ERROR "Set ZEMBRISK_CROSS_TRIPLE to the target triple of a Debian cross compiler")
+endif()
+set(triple ${ZEMBRISK_CROSS_TRIPLE})
+string(REGEX MATCH "^[^-]+" CMAKE_SYSTEM_PROCESSOR ${triple})
+
+set(CMAKE_FIND_ROOT_PATH /usr/${triple})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+if(triple MATCHES "-mingw32$")
+  set(CMAKE_SYSTEM_NAME Windows)
+  # The posix flavour: its C++ library has std::thread and std::mutex.
+  set(CMAKE_C_COMPILER ${triple}-gcc-posix)
+  set(CMAKE_CXX_COMPILER ${triple}-g++-posix)
+  set(CMAKE_RC_COMPILER ${triple}-windres)
+  # Static runtime: the test programs run under wine without the DLLs
+  # beside them.
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      sh ${CMAKE_CURRENT_LIST_DIR}/run-under-wine.sh ${CMAKE_BINARY_DIR}/wine/prefix)
+  return()
+endif()
+
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_C_COMPILER ${triple}-gcc)
+set(CMAKE_CXX_COMPILER ${triple}-g++)
+# qemu names some processors its own way.
+set(qemu_processor ${CMAKE_SYSTEM_PROCESSOR})
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^i[3-6]86$")
+  set(qemu_processor i386)
+  # qemu-i386 hangs the child of fork() in a dynamically linked program, and
+  # the death tests and the program's tests fork; linked statically, the
+  # child runs.
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "powerpc64le")
+  set(qemu_processor ppc64le)
+elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "powerpc64")
+  set(qemu_processor ppc64)
+endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${qemu_processor} -L /usr/${triple})
