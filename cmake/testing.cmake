@@ -7,7 +7,7 @@ cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH zembrisk_sources)
 add_library(zembrisk_test_support INTERFACE)
 target_include_directories(zembrisk_test_support INTERFACE ${zembrisk_sources})
 target_compile_definitions(zembrisk_test_support INTERFACE
-  ZEMBRISK_PROJECT_VERSION="${PROJECT_VERSION}")
+  ZEMBRISK_PROJECT_VERSION="${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
 
 # zembrisk_add_gtest(<target> <source>... [LIBRARIES <library>...]
 #                    [OWN_MAIN] [ARGS <word>...] [TIMEOUT <seconds>]
