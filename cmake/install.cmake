@@ -30,6 +30,6 @@ else()
                 ${zembrisk_documents}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # Undoes `cmake --install`: cmake -P <build>/uninstall.cmake.
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake.in ${PROJECT_BINARY_DIR}/uninstall.cmake
-                 @ONLY)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/linux/uninstall.cmake.in
+                 ${PROJECT_BINARY_DIR}/uninstall.cmake @ONLY)
 endif()
