@@ -40,5 +40,5 @@ set(CPACK_SOURCE_PACKAGE_FILE_NAME zembrisk-${PROJECT_VERSION})
 set(CPACK_SOURCE_IGNORE_FILES
     "^${source_pattern}/build/" "^${source_pattern}/\\.git/" "^${source_pattern}/\\.git$"
     "^${source_pattern}/\\.cache/" "^${source_pattern}/compile_commands\\.json$" "~$"
-    "\\.swp$")
+    "\\.swp$" "^${source_pattern}/node_modules/")
 include(CPack)

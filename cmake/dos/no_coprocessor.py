@@ -39,7 +39,7 @@ def main():
     for function, body in sorted(instructions(args.objdump, args.elf).items()):
         count += len(body)
         found += ["%s: %s (%s)" % (function, " ".join(filter(None, (mnemonic, operands))),
-                                    code.hex(" "))
+                                   code.hex(" "))
                   for code, mnemonic, operands in body if needs_coprocessor(code)]
     if not count:
         fail("objdump finds no code in %s" % args.elf)

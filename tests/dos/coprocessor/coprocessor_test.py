@@ -22,7 +22,8 @@ CASES = [
     ("unnamed_escape", False,
      r"unnamed_escape\.com holds 1 coprocessor instruction.*\n"
      r"  \S*escape\S*: \(bad\) \(d9 d8\)$"),
-    ("integer_only", True, r"integer_only\.com: no coprocessor instruction in its \d+ instructions"),
+    ("integer_only", True,
+     r"integer_only\.com: no coprocessor instruction in its \d+ instructions"),
 ]
 
 

@@ -26,7 +26,8 @@ CASES = [
     ("recursion", False, r"recursion through int (ping|pong)\(int\): the stack depth has no bound"),
     ("big_frame", False, r"(?s)deepest path main > huge_frame.*less than 8192"),
     ("big_frame_by_pointer", False, r"(?s)deepest path main > huge_frame.*less than 8192"),
-    ("no_target", False, r"int main\(\) makes an indirect call, but no function's address is taken"),
+    ("no_target", False,
+     r"int main\(\) makes an indirect call, but no function's address is taken"),
     # main calls the complete object's constructor and destructor, which
     # are defined under the base object's names.
     ("aliased", True, r"deepest path main > counted::counted$"),
