@@ -46,7 +46,8 @@ PLATFORMS = {
 
 # How many differing cases a comparison shows in full.
 SHOWN = 10
-# How much of a long reply, output or error text a difference shows.
+# How much of a long reply, or of output or errors around where they
+# differ, a difference shows.
 EXCERPT = 160
 
 
@@ -126,8 +127,9 @@ def show_difference(label, number, data, want, got):
                   min(len(mine), len(linux)))
         print("  %s differs from byte %d (%d bytes, Linux %d)"
               % (field, at, len(mine), len(linux)))
-        print("    %s: %s" % (label, excerpt(mine[max(0, at - 40):])))
-        print("    Linux: %s" % excerpt(linux[max(0, at - 40):]))
+        around = slice(max(0, at - EXCERPT // 2), at + EXCERPT // 2)
+        print("    %s: %r" % (label, mine[around]))
+        print("    Linux: %r" % linux[around])
 
 
 def compare(label, inputs, expected, got):
