@@ -4,13 +4,15 @@
   cross_vs_native.py NATIVE_BUILD [ARCHITECTURE...] [--builds FOLDER]
                      [--count N] [--seed S] [--jobs J] [--plant CASE]
 
-Runs the generated replies through the native program (NATIVE_BUILD/zembrisk)
-and through each architecture's, under its qemu on its cross compiler's
-libraries, and compares standard output, standard error and exit status
-byte for byte. The architectures are those of cmake/linux/architectures.tsv,
-by name (every one when none is named), each built in FOLDER/NAME (the
-build folder of the top of the tree unless told). For example, after
-`cmake --workflow --preset test` and `cmake --workflow --preset armhf`:
+Runs the generated replies through the native program and through each
+architecture's, under its qemu, and compares standard output, standard
+error and exit status byte for byte. The architectures are those of
+cmake/linux/architectures.tsv, by name (every one when none is named), each
+built with its tests in FOLDER/NAME (the build folder of the top of the
+tree unless told). A build's tests leave the command that runs its program,
+as they run it, in program_command.txt; it must start the table's
+emulator. For example, after `cmake --workflow --preset test` and
+`cmake --workflow --preset armhf`:
   tests/cross/cross_vs_native.py build/debug armhf --count 3000
 """
 
@@ -44,6 +46,11 @@ def architectures():
     return rows
 
 
+def program_command(build):
+    with open(os.path.join(build, "program_command.txt")) as f:
+        return f.read().splitlines()
+
+
 def main():
     parser = compare_platform.argument_parser(__doc__)
     parser.add_argument("native_build")
@@ -56,13 +63,15 @@ def main():
         parser.error("%s not in %s, which has %s" % (", ".join(unknown), TABLE,
                                                      ", ".join(table)))
     inputs = compare_platform.inputs(args, "linux")
-    expected = compare_platform.linux_runs([os.path.join(args.native_build, "zembrisk")], inputs,
-                                           args, "linux")
+    expected = compare_platform.linux_runs(program_command(args.native_build), inputs, args,
+                                           "linux")
     results = []
     for name in args.architectures or list(table):
-        row = table[name]
-        command = [row["emulator"], "-L", "/usr/" + row["triple"],
-                   os.path.join(args.builds, name, "zembrisk")]
+        build = os.path.join(args.builds, name)
+        command = program_command(build)
+        if command[0] != table[name]["emulator"]:
+            sys.exit("%s runs its program with %s, not %s: it is not a build for %s"
+                     % (build, command[0], table[name]["emulator"], name))
         got = compare_platform.run_all(command, inputs, args.jobs)
         results.append(compare_platform.compare(name, inputs, expected, got))
     return compare_platform.verdict(results)
