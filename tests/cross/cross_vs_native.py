@@ -47,7 +47,10 @@ def architectures():
 
 
 def program_command(build):
-    with open(os.path.join(build, "program_command.txt")) as f:
+    path = os.path.join(build, "program_command.txt")
+    if not os.path.exists(path):
+        sys.exit("%s is missing: %s is not built with its tests" % (path, build))
+    with open(path) as f:
         return f.read().splitlines()
 
 
