@@ -16,7 +16,6 @@ Run with Debian's /usr/bin/python3, for which python3-selenium is installed.
 import contextlib
 import functools
 import http.server
-import os
 import sys
 import threading
 

@@ -218,6 +218,7 @@ def keystrokes(site, linux_program):
                     terminal.press(step)
                     expected = terminal.screen()
                     page_press(driver, step)
+
                     def page_screen():
                         rows, cursor = page_rows(driver)
                         return rows, tuple(cursor)
