@@ -90,9 +90,8 @@ def policy(script, sources):
     """The page's Content-Security-Policy: no request but the page's own
     files, no cookies or storage reached by anything, no framing tricks
     through <base>."""
-    words = ["default-src 'none'",
-             "script-src %s%s 'wasm-unsafe-eval'" % (sources + " " if sources else "",
-                                                       script_hash(script)),
+    scripts = (sources + " " if sources else "") + script_hash(script)
+    words = ["default-src 'none'", "script-src %s 'wasm-unsafe-eval'" % scripts,
              "img-src data:", "base-uri 'none'", "form-action 'none'"]
     if sources:
         words.append("connect-src %s" % sources)

@@ -11,7 +11,17 @@
 // each tab of it back (the terminal's count: to the stop before, uncapped)
 // and `stale` whether the program wrote over the echo since.
 
-import { backspace, blank, cell_width, columns, line_feed, move_to, place_of, put, tab } from "./screen.js";
+import {
+    backspace,
+    blank,
+    cell_width,
+    columns,
+    line_feed,
+    move_to,
+    place_of,
+    put,
+    tab,
+} from "./screen.js";
 
 export function new_line() {
     return { text: "", at: 0, start: null, tabs: [], stale: false };

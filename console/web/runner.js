@@ -166,5 +166,6 @@ export async function execute(io) {
 // what is left at the end.
 export function text_stream() {
     const decoder = new TextDecoder();
-    return (bytes) => (bytes === undefined ? decoder.decode() : decoder.decode(bytes, { stream: true }));
+    return (bytes) =>
+        bytes === undefined ? decoder.decode() : decoder.decode(bytes, { stream: true });
 }

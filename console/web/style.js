@@ -7,12 +7,17 @@
 // 50em. The keys' field has 16px type: a phone zooms into a field with
 // less. A blinking cursor says the keys go to the screen, a hollow one that
 // they go elsewhere. The cursor is a span in the text, on its cell whatever
-// the line height or letter spacing; a wide character has two cells.
+// the line height or letter spacing; a wide character has two cells. Rows
+// carry no blanks past their end: a hidden row of 80 keeps the screen's
+// width.
 export const style = `
 .zembrisk { position: relative; display: inline-block; font: 1em/1.25 monospace; }
 .zembrisk-screen { margin: 0; padding: 0.5em; background: #000; color: #aaa;
   font-size: min(1em, calc((100vw - 1rem) / 50)); white-space: pre; position: relative; }
-.zembrisk-cursor { box-shadow: inset 0 -0.15em #aaa; animation: zembrisk-blink 1s step-end infinite; }
+.zembrisk-screen::before { display: block; height: 0; visibility: hidden;
+  content: "                                                                                "; }
+.zembrisk-cursor { box-shadow: inset 0 -0.15em #aaa;
+  animation: zembrisk-blink 1s step-end infinite; }
 .zembrisk:not(:focus-within) .zembrisk-cursor { box-shadow: inset 0 0 0 1px #aaa;
   animation: none; }
 @media (prefers-reduced-motion: reduce) { .zembrisk-cursor { animation: none; } }
