@@ -203,6 +203,7 @@ def loading(driver, url):
     """Opens the page without waiting for its load (which a preload that has
     not come holds back): back once the screen is there."""
     driver.get("about:blank")
+    driver.execute_cdp_cmd("Network.clearBrowserCache", {})
     driver.execute_script("location.href = arguments[0];", url)
     wait_until(lambda: driver.execute_script(
         "return document.querySelector('.zembrisk') !== null;"))
@@ -342,10 +343,11 @@ def session(site):
 
 # WCAG's text spacing, as a reader's style sheet sets it on everything.
 TEXT_SPACING = """
-const s = document.createElement('style');
-s.textContent = '* { line-height: 1.5 !important; letter-spacing: 0.12em !important;' +
-    ' word-spacing: 0.16em !important; }';
-document.head.append(s);
+// (A sheet made in the page, as the page's policy refuses a <style>.)
+const sheet = new CSSStyleSheet();
+sheet.replaceSync('* { line-height: 1.5 !important; letter-spacing: 0.12em !important;' +
+    ' word-spacing: 0.16em !important; }');
+document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
 """
 
 # The cursor's box and that of the character typed before it, found in
@@ -388,6 +390,10 @@ def reading(site):
             page_keys(driver, ["9"])
             wait_until(lambda: screen_of(driver)[1] == (PROMPT_ROW, 27))
             top, left, cell_top, cell_right, height = driver.execute_script(CURSOR_CELL)
+            spacing = driver.execute_script(
+                "return getComputedStyle(document.querySelector('.zembrisk-screen'))"
+                ".letterSpacing;")
+            check(spaced == (spacing != "normal"), "%s: letter spacing %s" % (what, spacing))
             check(abs(top - cell_top) < 1 and abs(left - cell_right) < 1,
                   "%s: the cursor is at (%g, %g), its cell at (%g, %g)"
                   % (what, top, left, cell_top, cell_right))
