@@ -24,6 +24,8 @@ import { style } from "./style.js";
 // for a program ended by the interrupt signal.
 export const break_status = 130;
 
+const longest_mirrored = 10000;
+
 // Once per document or shadow root: a screen mounted in a shadow tree sees
 // only the sheets adopted there.
 function add_style(host) {
@@ -181,12 +183,17 @@ export function mount(host, options = {}) {
             said.textContent = words;
         }
     };
-    // The field holds the reply as it is, its caret where the screen's is.
+    // The field holds the reply as it is, its caret where the screen's is;
+    // a reply too long to be read back (a pasted megabyte) is left out of
+    // it, as laying it out in the field would take seconds.
+    const mirrored = () => (line.text.length <= longest_mirrored ? line.text : "");
     const show_reply = () => {
-        if (keys.value !== line.text) {
-            keys.value = line.text;
+        const text = mirrored();
+        if (keys.value !== text) {
+            keys.value = text;
         }
-        keys.setSelectionRange(line.at, line.at);
+        const at = text === "" ? 0 : line.at;
+        keys.setSelectionRange(at, at);
         redraw();
     };
     const encoder = new TextEncoder();
@@ -212,9 +219,10 @@ export function mount(host, options = {}) {
     // what it holds now is the reply.
     const take_field = () => {
         const now = keys.value;
-        const was = line.text;
+        const was = mirrored();
+        const caret = was === "" ? 0 : line.at;
         let same = 0;
-        const most = Math.min(now.length, was.length, line.at);
+        const most = Math.min(now.length, was.length, caret);
         while (same < most && now[same] === was[same]) {
             same += 1;
         }
@@ -225,12 +233,14 @@ export function mount(host, options = {}) {
         ) {
             tail += 1;
         }
-        edit((l, s) => {
-            move_at(l, s, was.length - tail);
-            while (l.at > same) {
-                erase(l, s);
-            }
-        });
+        if (was !== "") {
+            edit((l, s) => {
+                move_at(l, s, was.length - tail);
+                while (l.at > same) {
+                    erase(l, s);
+                }
+            });
+        }
         typed(now.slice(same, now.length - tail));
     };
 
