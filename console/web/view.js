@@ -306,13 +306,13 @@ export function mount(host, options = {}) {
         typed(e.clipboardData.getData("text"));
     });
 
-    const session = { ended: null };
-    session.focus = () => (queue === null ? again : keys).focus({ preventScroll: true });
+    let ended = null;
+    const focus = () => (queue === null ? again : keys).focus({ preventScroll: true });
     // A click on the screen or its frame gives it the keys, unless it
     // selected text to copy.
     frame.addEventListener("mouseup", () => {
         if (document.getSelection().isCollapsed) {
-            session.focus();
+            focus();
         }
     });
 
@@ -365,7 +365,7 @@ export function mount(host, options = {}) {
             },
         };
         frame.zembrisk_memory = null;
-        session.ended = execute(io).then(
+        ended = execute(io).then(
             (status) => finish(`Zembrisk ended with exit status ${status}.`, status),
             (error) => finish(`Zembrisk could not run: ${error.message}`, -1),
         );
@@ -374,19 +374,19 @@ export function mount(host, options = {}) {
         screen = new_screen();
         redraw();
         start();
-        session.focus();
+        focus();
     });
 
     // Off the page, the screen is closed: nothing would show its run.
     const watcher = new MutationObserver(() => {
         if (!frame.isConnected) {
-            session.close();
+            close();
         }
     });
     for (const root of new Set([host.getRootNode(), document])) {
         watcher.observe(root, { childList: true, subtree: true });
     }
-    session.close = () => {
+    const close = () => {
         if (closed) {
             return;
         }
@@ -400,7 +400,13 @@ export function mount(host, options = {}) {
     draw();
     start();
     if (options.focus) {
-        session.focus();
+        focus();
     }
-    return session;
+    return {
+        get ended() {
+            return ended;
+        },
+        focus,
+        close,
+    };
 }
