@@ -32,13 +32,18 @@ function load() {
 // gives a promise of the next piece, an empty one at the end), `push` and
 // `push_end` bring them (the end of the input, after what came before it,
 // as a terminal's end of file), `finish` says no more will come, `halt`
-// ends the run at once ({ status } or { error }).
+// ends the run at once ({ status } or { error }), and `halting` is a
+// promise of that.
 export function input_queue(more = null) {
     const pieces = [];
     let offset = 0;
     let ended = false;
     let wake = null;
     let halted = null;
+    let on_halt = null;
+    const halting = new Promise((resolve) => {
+        on_halt = resolve;
+    });
     const woken = () =>
         new Promise((resolve) => {
             wake = () => {
@@ -85,9 +90,11 @@ export function input_queue(more = null) {
         },
         halt: (how) => {
             halted ??= how;
+            on_halt();
             wake?.();
         },
         halted: () => halted,
+        halting,
         wait: () => {
             if (halted !== null) {
                 return Promise.resolve();
@@ -101,7 +108,8 @@ export function input_queue(more = null) {
 // output's services beside it: `write(stream, bytes)`, `clear()` and
 // `started(memory)`, called once the module's memory exists.
 export async function execute(io) {
-    const module = await load();
+    // A run halted while the module loads ends then, not once it has come.
+    const module = await Promise.race([load(), io.halting]);
     const stopped = () => {
         const halted = io.halted();
         if (halted?.error !== undefined) {

@@ -209,6 +209,18 @@ def loading(driver, url):
         "return document.querySelector('.zembrisk') !== null;"))
 
 
+ABORT_WHILE_LOADING = """
+const done = arguments[arguments.length - 1];
+import('./' + arguments[0]).then(({ run }) => {
+    const stop = new AbortController();
+    const state = () => document.querySelector('.zembrisk').dataset.state;
+    run('900 12\\n', { signal: stop.signal }).then(
+        () => done(['ran', state()]), (e) => done([e.name, state()]));
+    setTimeout(() => stop.abort(), 50);
+});
+"""
+
+
 def typeahead(site, linux_program):
     tmux = terminal(linux_program)
     server = slow_server(site, 2.0)
@@ -239,6 +251,12 @@ def typeahead(site, linux_program):
             check(wait_until(lambda: "1.250000 minutes" in " ".join(screen_of(driver)[0])),
                   "the reply typed while loading did not give the result of 900 and 12: %r"
                   % screen_of(driver)[0])
+            # A run aborted while its module is on the way ends at once.
+            loading(driver, server.url + "index.html")
+            got = driver.execute_async_script(ABORT_WHILE_LOADING,
+                                              browser.script_url(driver).lstrip("./"))
+            check(got[0].startswith("AbortError") and got[1] == "loading",
+                  "a run aborted while the module loads: %r" % got)
     finally:
         server.shutdown()
         server.server_close()
