@@ -20,12 +20,18 @@ add_custom_command(OUTPUT ${module}
   VERBATIM)
 
 set(site_files ${site}/index.html ${site}/zembrisk.js ${site}/zembrisk.wasm ${site}/LICENSE.txt)
+# The script's modules, joined into one script by site.py; the start-up of
+# index.html; the module's source for the site and for the one-file page.
+set(page_inputs)
+foreach(file runner.js screen.js line.js view.js style.js zembrisk.js page.js source.js
+             inlined.js index.html.in preload.html.in)
+  list(APPEND page_inputs ${page_sources}/${file})
+endforeach()
+find_program(ZEMBRISK_PYTHON python3 REQUIRED)
 add_custom_command(OUTPUT ${site}/index.html ${site}/zembrisk.js ${site}/LICENSE.txt ${one_file}
-  COMMAND ${CMAKE_COMMAND} -DMODULE=${module} -DPAGE_SOURCES=${page_sources}
-          -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE -DSITE=${site} -DONE_FILE=${one_file}
-          -DVERSION=${PROJECT_VERSION} -P ${CMAKE_CURRENT_LIST_DIR}/site.cmake
-  DEPENDS ${module} ${page_sources}/zembrisk.js ${page_sources}/index.html.in
-          ${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_LIST_DIR}/site.cmake
+  COMMAND ${ZEMBRISK_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/site.py ${module} ${page_sources}
+          ${PROJECT_SOURCE_DIR}/LICENSE ${site} ${one_file} ${PROJECT_VERSION}
+  DEPENDS ${module} ${page_inputs} ${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_LIST_DIR}/site.py
   COMMENT "Writing the web page: site/ and zembrisk-${PROJECT_VERSION}.html"
   VERBATIM)
 

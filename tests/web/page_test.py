@@ -633,9 +633,19 @@ WINDOWS = [(390, 844, 3, True), (320, 568, 2, True), (1000, 800, 1, False)]
 
 LAYOUT = """
 const screen = document.querySelector('.zembrisk-screen');
+// The row's characters, across the text and the cursor's span.
 const row = document.createRange();
-row.setStart(screen.firstChild, arguments[0] * 81);
-row.setEnd(screen.firstChild, arguments[0] * 81 + 80);
+const walker = document.createTreeWalker(screen, NodeFilter.SHOW_TEXT);
+let line = 0;
+let last = null;
+for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    last = node;
+    for (let i = 0; i < node.length && line <= arguments[0]; ++i) {
+        if (line === arguments[0] && row.startContainer === document) row.setStart(node, i);
+        if (node.data[i] === '\\n' && line++ === arguments[0]) row.setEnd(node, i);
+    }
+}
+if (line <= arguments[0]) row.setEnd(last, last.length);
 const box = row.getBoundingClientRect();
 scrollTo(innerWidth, 0);
 const plain = document.body.appendChild(document.createElement('pre'));
