@@ -49,4 +49,10 @@ elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "powerpc64le")
 elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "powerpc64")
   set(qemu_processor ppc64)
 endif()
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${qemu_processor} -L /usr/${triple})
+# The target's loader comes from /usr/<triple> (-L), but it reads the host's
+# /etc/ld.so.cache, which lists the multiarch libraries of the same
+# architecture once they are installed (libc6:armhf, say): a C library of
+# another build than the loader's, and the programs crash. The library path
+# is searched before the cache, so it keeps them to the cross compiler's own.
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    qemu-${qemu_processor} -L /usr/${triple} -E LD_LIBRARY_PATH=/usr/${triple}/lib)
