@@ -26,9 +26,8 @@ else()
                   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zembrisk\")")
   endif()
   install(FILES ${zembrisk_documents}/zembrisk.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${zembrisk_documents}/copyright
-                ${zembrisk_documents}/changelog.gz
-          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The copyright file and the changelog are the Debian package's (debian/).
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # Undoes `cmake --install`: cmake -P <build>/uninstall.cmake.
   configure_file(${CMAKE_CURRENT_LIST_DIR}/linux/uninstall.cmake.in
                  ${PROJECT_BINARY_DIR}/uninstall.cmake @ONLY)
