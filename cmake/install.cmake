@@ -12,7 +12,9 @@ if(WIN32)
   install(TARGETS zembrisk RUNTIME DESTINATION .)
   zembrisk_plain_manual(${zembrisk_documents}/zembrisk.txt)
   zembrisk_crlf_copy(${zembrisk_documents}/zembrisk.txt ${zembrisk_documents}/windows/zembrisk.txt)
-  zembrisk_crlf_copy(${PROJECT_SOURCE_DIR}/README.md ${zembrisk_documents}/windows/README.txt)
+  # The README of the zip is written for a person on Windows.
+  configure_file(${PROJECT_SOURCE_DIR}/doc/windows/README.txt ${zembrisk_documents}/README.txt @ONLY)
+  zembrisk_crlf_copy(${zembrisk_documents}/README.txt ${zembrisk_documents}/windows/README.txt)
   zembrisk_crlf_copy(${PROJECT_SOURCE_DIR}/LICENSE ${zembrisk_documents}/windows/LICENSE.txt)
   install(FILES ${zembrisk_documents}/windows/zembrisk.txt ${zembrisk_documents}/windows/README.txt
                 ${zembrisk_documents}/windows/LICENSE.txt
