@@ -1,5 +1,5 @@
-# The packages CPack makes: a Debian package on Linux, a zip on Windows, and
-# a source archive of what the repository holds.
+# The Debian package CPack makes on Linux. The release packs the other
+# downloads itself (scripts/make-release).
 # Values reach CPack as written here, backslashes and quotes included.
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME zembrisk)
@@ -10,16 +10,15 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME zembrisk-${PROJECT_VERSION}-win64)
-else()
-  set(CPACK_GENERATOR DEB)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # The extended description, wrapped as the Debian control file wants it.
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  return()
+endif()
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The extended description, wrapped as the Debian control file wants it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "Zembrisk asks for the size of a file in bytes and the transfer rate in
 bytes (characters) per second, and tells how long the transfer will take,
 in seconds, minutes or hours, whichever suits the result.
@@ -28,17 +27,5 @@ Replies of any length are converted exactly, and the arithmetic is
 80-bit extended precision done in software, so every platform prints the
 same digits. A rate of zero or a result beyond the single-precision range
 ends the run with a fault report and exit status 3.")
-endif()
 
-# The source archive holds what the repository holds, without the builds.
-# CPack matches these against whole paths, so each is anchored at the top
-# of the sources: a checkout that itself lies under a folder named build
-# must not be left out whole.
-string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" source_pattern "${PROJECT_SOURCE_DIR}")
-set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_PACKAGE_FILE_NAME zembrisk-${PROJECT_VERSION})
-set(CPACK_SOURCE_IGNORE_FILES
-    "^${source_pattern}/build/" "^${source_pattern}/\\.git/" "^${source_pattern}/\\.git$"
-    "^${source_pattern}/\\.cache/" "^${source_pattern}/compile_commands\\.json$" "~$"
-    "\\.swp$")
 include(CPack)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Unpacks the Windows zip as a user would and checks it: the program, the
-# manual, the README and the licence in one folder, and every text with
-# Windows line ends. The program it holds is left unpacked for the
-# transcript table, which runs next.
+# manual, the README and the licence in one folder, every text with Windows
+# line ends, the README no wider than a console, and the program with its
+# manifest and a version resource that names the zip's version.
 #
 # Usage: check_windows_zip.sh ZIP FOLDER
 set -u
@@ -39,7 +39,28 @@ if grep -q $'\b' "$folder/zembrisk.txt" 2>/dev/null; then
     fail "zembrisk.txt holds overstrikes"
 fi
 
+wide=$(tr -d '\r' <"$folder/README.txt" 2>/dev/null | awk 'length > 80' | wc -l)
+[ "$wide" -eq 0 ] || fail "README.txt has $wide lines over 80 columns"
+
+# Resource types 0x10 (the version) and 0x18 (the manifest).
+resources=$(x86_64-w64-mingw32-objdump -p "$folder/zembrisk.exe" 2>/dev/null |
+    sed -n 's/^[0-9a-f]*   Entry: ID: 0x\(0000[0-9a-f]*\),.*/\1/p' | xargs)
+[ "$resources" = "000010 000018" ] ||
+    fail "zembrisk.exe holds the resources \"$resources\", not a version and a manifest"
+version=$(basename "$zip" .zip | sed 's/^zembrisk-\(.*\)-win64$/\1/')
+# Each value follows its key's terminating zero and up to a word of padding.
+python3 - "$folder/zembrisk.exe" "$version" <<'PYTHON' || fail "the version resource does not say $version"
+import re
+import sys
+data = open(sys.argv[1], "rb").read()
+for key in ("ProductVersion", "FileVersion"):
+    value = re.escape(key.encode("utf-16-le")) + b"(?:\0\0){1,2}" + \
+        re.escape((sys.argv[2] + "\0").encode("utf-16-le"))
+    if not re.search(value, data):
+        sys.exit(1)
+PYTHON
+
 if [ "$failures" -ne 0 ]; then
     exit 1
 fi
-echo "the zip unpacks into $(basename "$folder")/ with every text in CR LF"
+echo "the zip unpacks into $(basename "$folder")/: texts in CR LF, the version resource and manifest"
