@@ -1,6 +1,10 @@
 # What `cmake --install` puts where, for the system's own layout and for the
 # packages: the command, its manual page and the documents beside them.
 include(GNUInstallDirs)
+# Directories that the installation makes are 0755 whatever the umask, as
+# packages and the system's own layout want them.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 include(${CMAKE_CURRENT_LIST_DIR}/documents.cmake)
 
 # The program lands at the top of the build folder: build/<preset>/zembrisk.
