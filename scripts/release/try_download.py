@@ -73,6 +73,9 @@ def linux_program(program, architecture):
 def try_deb(download, work):
     architecture = subprocess.run(["dpkg-deb", "--field", download, "Architecture"],
                                   capture_output=True, text=True, check=True).stdout.strip()
+    named = os.path.basename(download)[:-len(".deb")].rsplit("_", 1)[1]
+    if architecture != named:
+        fail("the package for %s says it is for %s" % (named, architecture))
     subprocess.run(["dpkg-deb", "-x", download, work], check=True)
     linux_program(os.path.join(work, "usr", "bin", "zembrisk"), architecture)
 
