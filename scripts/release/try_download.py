@@ -15,6 +15,7 @@ import shutil
 import subprocess
 import sys
 import tarfile
+import time
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -122,6 +123,7 @@ def try_freedos(download, work):
 def try_web(download, work):
     sys.path.insert(0, os.path.join(TOP, "tests", "web"))
     import browser
+    from selenium.webdriver.common.keys import Keys
     with zipfile.ZipFile(download) as z:
         z.extractall(work)
     folder = os.path.join(work, os.path.basename(download)[:-len(".zip")])
@@ -130,13 +132,31 @@ def try_web(download, work):
         [(status, output, errors)] = browser.run_cases(driver, server.url, [REPLIES], "whole")
         expect_estimate(status, output.decode("latin-1"), errors.decode("latin-1"),
                         "the site's index.html in headless Chromium")
-        # The one-file page, opened from the disk.
+        # The one-file page, opened from the disk, answered at the keyboard.
         driver.get("file://" + os.path.join(folder, one_file[0]))
-        text = driver.execute_script("return document.body.innerText")
-        if "Enter File Size in Bytes:" not in text:
+        shown = wait_for(driver, "Enter File Size in Bytes:")
+        if "Enter File Size in Bytes:" not in shown:
             fail("%s opened from the disk shows %r, not the first question"
-                 % (one_file[0], text[:300]))
-        print("%s opened from the disk asks its first question" % one_file[0])
+                 % (one_file[0], shown[:300]))
+        # A click gives the screen the keys, as a person's would.
+        driver.find_element("css selector", "body").click()
+        for reply in REPLIES.decode().split():
+            driver.switch_to.active_element.send_keys(reply + Keys.ENTER)
+        shown = wait_for(driver, ESTIMATE)
+        if ESTIMATE not in shown:
+            fail("%s answered at the keyboard shows %r, not the estimate"
+                 % (one_file[0], shown[-300:]))
+        print("%s opened from the disk, typed at: %s" % (one_file[0], ESTIMATE))
+
+
+def wait_for(driver, text, seconds=20):
+    """The page's text once it holds `text`, or when `seconds` are over."""
+    deadline = time.monotonic() + seconds
+    while True:
+        shown = driver.execute_script("return document.body.innerText")
+        if text in shown or time.monotonic() > deadline:
+            return shown
+        time.sleep(0.05)
 
 
 def main(argv):
