@@ -43,7 +43,7 @@ def describe(name):
     for order, (pattern, platform) in enumerate([
             (r"-win64\.zip$", "Windows x86-64"), (r"-freedos\.zip$", "FreeDOS"),
             (r"-web\.zip$", "Web"), (r"^zembrisk-[0-9.]+\.tar\.gz$", "Source"),
-            (r"^zembrisk_[^_]+(\.orig\.tar\.|\.debian\.tar\.|\.dsc$)", "Debian source"),
+            (r"^zembrisk_[^_]+\.(dsc|tar\.xz)$", "Debian source"),
             (r"^%s$" % re.escape(LICENCE), "Licence")]):
         if re.search(pattern, name):
             return (1 + order, 0, name), platform

@@ -9,7 +9,8 @@
 #   zembrisk-VERSION-web.zip            the site, the one-file page, the
 #                                       manual as text and a README
 #   zembrisk-VERSION-linux-ARCH.tar.gz  for each architecture without a
-#                                       Debian 12 release: the program,
+#                                       Debian 12 release: the program
+#                                       scripts/build-deb built for it,
 #                                       its manual page and the licence
 #
 # Usage: pack_downloads.sh VERSION WORK DIST
@@ -42,14 +43,14 @@ cp -R "$work/web/site/." "$folder/"
 cp "$work/web/zembrisk-$version.html" "$work/web/documents/"{zembrisk.txt,README.txt} "$folder/"
 "$here/pack.py" zip "$dist/zembrisk-$version-web.zip" "$stage/web"
 
-while IFS=$'\t' read -r name triple _ debian12 _; do
+while IFS=$'\t' read -r name _ _ debian12 _; do
     [ "$debian12" = no ] || continue
     folder=$stage/$name/zembrisk-$version-linux-$name
     mkdir -p "$folder"
-    # As Debian's packages ship a program: no symbols, no compilers' notes.
-    "$triple-strip" --strip-unneeded --remove-section=.comment --remove-section=.note \
-        -o "$folder/zembrisk" "$work/$name/zembrisk"
-    cp "$work/$name/documents/zembrisk.1" "$folder/"
+    # What the package would install (scripts/build-deb), in one folder.
+    installed=$(compgen -G "$work/debian/zembrisk_*_$name" | head -n 1)
+    cp "$installed/usr/bin/zembrisk" "$folder/"
+    gzip -dc "$installed/usr/share/man/man1/zembrisk.1.gz" >"$folder/zembrisk.1"
     cp "$top/LICENSE" "$folder/"
     "$here/pack.py" tar.gz "$dist/zembrisk-$version-linux-$name.tar.gz" "$stage/$name"
 done < <(grep -v '^#' "$top/cmake/linux/architectures.tsv")
