@@ -1,7 +1,6 @@
 # The web page, made from the linked module: build/web/site/ (index.html,
 # zembrisk.js, zembrisk.wasm, LICENSE.txt), the one-file page
-# build/web/zembrisk-<version>.html that works from file://, and both in
-# build/web/zembrisk-<version>-web.zip.
+# build/web/zembrisk-<version>.html that works from file://.
 find_program(ZEMBRISK_WASM_OPT wasm-opt REQUIRED)
 set(site ${PROJECT_BINARY_DIR}/site)
 set(module ${site}/zembrisk.wasm)
@@ -35,17 +34,10 @@ add_custom_command(OUTPUT ${site}/index.html ${site}/zembrisk.js ${site}/LICENSE
   COMMENT "Writing the web page: site/ and zembrisk-${PROJECT_VERSION}.html"
   VERBATIM)
 
-set(zip_name zembrisk-${PROJECT_VERSION}-web)
-set(stage ${PROJECT_BINARY_DIR}/zip/${zip_name})
-set(zip ${PROJECT_BINARY_DIR}/${zip_name}.zip)
-add_custom_command(OUTPUT ${zip}
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${PROJECT_BINARY_DIR}/zip
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
-  COMMAND ${CMAKE_COMMAND} -E copy ${site_files} ${one_file} ${stage}/
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${PROJECT_BINARY_DIR}/zip
-          ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip ${zip_name}
-  DEPENDS ${site_files} ${one_file}
-  COMMENT "Packing ${zip_name}.zip"
-  VERBATIM)
-add_custom_target(web_page ALL DEPENDS ${zip})
+add_custom_target(web_page ALL DEPENDS ${site_files} ${one_file})
+
+# What the web zip holds beside the site and the one-file page (the release
+# packs it): the manual as text and a README.
+include(${PROJECT_SOURCE_DIR}/cmake/documents.cmake)
+zembrisk_plain_manual(${zembrisk_documents}/zembrisk.txt)
+configure_file(${PROJECT_SOURCE_DIR}/doc/web/README.txt ${zembrisk_documents}/README.txt @ONLY)
