@@ -14,7 +14,6 @@ import {
     move_at,
     new_line,
     reshow,
-    take_line,
     type,
     written,
 } from "./line.js";

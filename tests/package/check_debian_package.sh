@@ -68,9 +68,9 @@ for changes in "$@"; do
         fail "lintian reports errors or warnings on $changes"
     fi
     dir=$(dirname "$changes")
-    for deb in $(sed -n '/^Files:/,/^[^ ]/s/^ .* \([^ ]*\.deb\)$/\1/p' "$changes"); do
+    while read -r deb <&3; do
         check_deb "$dir/$deb"
-    done
+    done 3< <(sed -n '/^Files:/,/^[^ ]/s/^ .* \([^ ]*\.deb\)$/\1/p' "$changes")
 done
 
 if [ "$failures" -ne 0 ]; then
