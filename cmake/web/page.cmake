@@ -1,8 +1,10 @@
 # The web page, made from the linked module: build/web/site/ (index.html,
-# zembrisk.js, zembrisk.wasm, LICENSE.txt), the one-file page
+# zembrisk.js, zembrisk.wasm, LICENSE.txt, the manifest, its icons and the
+# service worker), the one-file page
 # build/web/zembrisk-<version>.html that works from file://, and both in
 # build/web/zembrisk-<version>-web.zip.
 find_program(ZEMBRISK_WASM_OPT wasm-opt REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(site ${PROJECT_BINARY_DIR}/site)
 set(module ${site}/zembrisk.wasm)
 set(one_file ${PROJECT_BINARY_DIR}/zembrisk-${PROJECT_VERSION}.html)
@@ -19,12 +21,28 @@ add_custom_command(OUTPUT ${module}
   COMMENT "Making the program's reads resumable: site/zembrisk.wasm"
   VERBATIM)
 
-set(site_files ${site}/index.html ${site}/zembrisk.js ${site}/zembrisk.wasm ${site}/LICENSE.txt)
-add_custom_command(OUTPUT ${site}/index.html ${site}/zembrisk.js ${site}/LICENSE.txt ${one_file}
+# The icons, drawn by a script: the same bytes on every build.
+set(icons)
+foreach(size 192 512)
+  add_custom_command(OUTPUT ${site}/icon-${size}.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
+    COMMAND ${Python3_EXECUTABLE} ${page_sources}/icon.py ${size} ${site}/icon-${size}.png
+    DEPENDS ${page_sources}/icon.py
+    COMMENT "Drawing the page's icon: site/icon-${size}.png"
+    VERBATIM)
+  list(APPEND icons ${site}/icon-${size}.png)
+endforeach()
+
+set(written ${site}/index.html ${site}/zembrisk.js ${site}/LICENSE.txt
+            ${site}/manifest.webmanifest ${site}/service-worker.js)
+set(site_files ${written} ${site}/zembrisk.wasm ${icons})
+add_custom_command(OUTPUT ${written} ${one_file}
   COMMAND ${CMAKE_COMMAND} -DMODULE=${module} -DPAGE_SOURCES=${page_sources}
           -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE -DSITE=${site} -DONE_FILE=${one_file}
           -DVERSION=${PROJECT_VERSION} -P ${CMAKE_CURRENT_LIST_DIR}/site.cmake
   DEPENDS ${module} ${page_sources}/zembrisk.js ${page_sources}/index.html.in
+          ${page_sources}/page.js ${page_sources}/page.css ${page_sources}/manifest.webmanifest
+          ${page_sources}/service-worker.js
           ${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_LIST_DIR}/site.cmake
   COMMENT "Writing the web page: site/ and zembrisk-${PROJECT_VERSION}.html"
   VERBATIM)

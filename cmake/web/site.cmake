@@ -1,6 +1,7 @@
 # cmake -P: writes the web page's files from the optimised module.
 #   MODULE       the module, already in the site folder (zembrisk.wasm)
-#   PAGE_SOURCES console/web/ (zembrisk.js, index.html.in)
+#   PAGE_SOURCES console/web/ (zembrisk.js, page.js, page.css, index.html.in,
+#                manifest.webmanifest, service-worker.js)
 #   LICENSE      the licence, copied as LICENSE.txt
 #   SITE         the site folder
 #   ONE_FILE     the one-file page, with the script and the module inlined
@@ -63,42 +64,62 @@ function(cache_token file out)
 endfunction()
 
 # The page and its policy: no request but the page's own files, no cookies
-# or storage reached by anything, no framing tricks through <base>.
-function(write_page path script sources preload)
+# or storage reached by anything, no framing tricks through <base>. The
+# site also has its manifest, its icons and the worker that keeps its files.
+function(write_page path script sources head)
   script_hash("${script}" hash)
+  script_hash("${style}" style_hash)
   set(policy "default-src 'none'; script-src ${sources} ${hash} 'wasm-unsafe-eval'; ")
-  string(APPEND policy "img-src data:; base-uri 'none'; form-action 'none'")
+  string(APPEND policy "style-src ${style_hash}; base-uri 'none'; form-action 'none'")
   if(sources STREQUAL "'self'")
-    string(APPEND policy "; connect-src 'self'")
+    string(APPEND policy "; img-src 'self'; connect-src 'self'; manifest-src 'self'")
+    string(APPEND policy "; worker-src 'self'")
+  else()
+    string(APPEND policy "; img-src data:")
   endif()
   file(READ ${PAGE_SOURCES}/index.html.in page)
   string(REPLACE "@ZEMBRISK_POLICY@" "${policy}" page "${page}")
-  string(REPLACE "@ZEMBRISK_PRELOAD@" "${preload}" page "${page}")
+  string(REPLACE "@ZEMBRISK_HEAD@" "${head}" page "${page}")
   string(REPLACE "@ZEMBRISK_VERSION@" "${VERSION}" page "${page}")
+  string(REPLACE "@ZEMBRISK_STYLE@" "${style}" page "${page}")
   string(REPLACE "@ZEMBRISK_SCRIPT@" "${script}" page "${page}")
   file(WRITE ${path} "${page}")
 endfunction()
 
 file(READ ${PAGE_SOURCES}/zembrisk.js script)
+file(READ ${PAGE_SOURCES}/page.js page_script)
+file(READ ${PAGE_SOURCES}/page.css style)
 cache_token(${MODULE} module_token)
 string(REPLACE "@ZEMBRISK_MODULE_FILE@" "zembrisk.wasm?v=${module_token}" site_script "${script}")
 file(WRITE ${SITE}/zembrisk.js "${site_script}")
 cache_token(${SITE}/zembrisk.js script_token)
-# The page is only the screen: a click anywhere on it, outside the screen
-# too, gives the screen the keys (unless it selected text to copy).
-set(mounting "const session = mount(document.getElementById(\"zembrisk\"));\n")
-string(APPEND mounting "document.addEventListener(\"mouseup\", () =>\n")
-string(APPEND mounting "    document.getSelection().isCollapsed && session.focus());\n")
+set(script_file "zembrisk.js?v=${script_token}")
+set(module_file "zembrisk.wasm?v=${module_token}")
 # The module is asked for at once, beside the script, not after it.
-set(preload "<link rel=\"modulepreload\" href=\"zembrisk.js?v=${script_token}\">\n")
-string(APPEND preload
-  "<link rel=\"preload\" href=\"zembrisk.wasm?v=${module_token}\" as=\"fetch\" crossorigin>\n")
-write_page(${SITE}/index.html
-  "\nimport { mount } from \"./zembrisk.js?v=${script_token}\";\n${mounting}" "'self'"
-  "${preload}")
+set(head "<link rel=\"modulepreload\" href=\"${script_file}\">\n")
+string(APPEND head "<link rel=\"preload\" href=\"${module_file}\" as=\"fetch\" crossorigin>\n")
+string(APPEND head "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n")
+string(APPEND head "<link rel=\"icon\" href=\"icon-192.png\" sizes=\"192x192\">\n")
+string(REPLACE "@ZEMBRISK_SCRIPT_FILE@" "./${script_file}" site_page_script "${page_script}")
+write_page(${SITE}/index.html "\n${site_page_script}" "'self'" "${head}")
 configure_file(${LICENSE} ${SITE}/LICENSE.txt COPYONLY)
+configure_file(${PAGE_SOURCES}/manifest.webmanifest ${SITE}/manifest.webmanifest COPYONLY)
+# The worker's list: the page under the name a visit starts from, and the
+# files it asks for.
+cache_token(${SITE}/index.html site_token)
+file(READ ${PAGE_SOURCES}/service-worker.js worker)
+set(kept "[\"./\", \"${script_file}\", \"${module_file}\", \"manifest.webmanifest\", ")
+string(APPEND kept "\"icon-192.png\", \"icon-512.png\"]")
+string(REPLACE "@ZEMBRISK_SITE_FILES@" "${kept}" worker "${worker}")
+string(REPLACE "@ZEMBRISK_SITE_TOKEN@" "${site_token}" worker "${worker}")
+file(WRITE ${SITE}/service-worker.js "${worker}")
 
+# The one-file page: the script with the module inlined, the page's own
+# start-up after it, which then needs no import.
 file(READ ${MODULE} module_hex HEX)
 base64_of_hex(${module_hex} module_base64)
 string(REPLACE "@ZEMBRISK_MODULE_BASE64@" "${module_base64}" one_file_script "${site_script}")
-write_page(${ONE_FILE} "\n${one_file_script}${mounting}" "" "")
+string(REPLACE "import { mount } from \"@ZEMBRISK_SCRIPT_FILE@\";\n" "" one_file_page_script
+  "${page_script}")
+write_page(${ONE_FILE} "\n${one_file_script}${one_file_page_script}" ""
+  "<link rel=\"icon\" href=\"data:,\">\n")

@@ -301,11 +301,11 @@ function element(document, tag, class_name, parent) {
 // runs it again. Returns the session, whose `ended` resolves to the exit
 // status of the current run and whose `focus()` gives the keys to the
 // screen (to Run again once the run has ended); the screen takes them at
-// mount only if nothing else has them. For tools and tests, the element
+// mount only with the option `autofocus: true`. For tools and tests, the element
 // made here (class "zembrisk") carries the current run's module memory as
 // `zembrisk_memory`, and the cursor's row and column (from 0) as data-row
 // and data-column.
-export function mount(host) {
+export function mount(host, { autofocus = false } = {}) {
     const document = host.ownerDocument;
     add_style(host);
     const frame = element(document, "div", "zembrisk", host);
@@ -525,8 +525,9 @@ export function mount(host) {
     });
     draw();
     start();
-    // The keys at load, unless the page has given them to something else.
-    if (document.activeElement === null || document.activeElement === document.body) {
+    // The keys at mount only when asked (Zembrisk's own page): a screen in
+    // a host page waits until the person picks it.
+    if (autofocus) {
         session.focus();
     }
     return session;
