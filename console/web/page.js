@@ -31,6 +31,33 @@ if (shown()) {
     watch.observe(main, { subtree: true, childList: true, characterData: true, attributes: true });
 }
 
+// The style sheet sizes the screen for the usual monospace letters and
+// lines; a reader's own style (as for text spacing: wider letters, taller
+// lines) may make it larger than its room, and then it shrinks to fit.
+const watched = new Set();
+const fit = () => {
+    const screen = main.querySelector(".zembrisk-screen");
+    if (!screen) {
+        return;
+    }
+    if (!watched.has(screen)) {
+        watched.add(screen);
+        resized.observe(screen);
+    }
+    main.style.removeProperty("--fit");
+    const box = screen.getBoundingClientRect();
+    const below = parseFloat(getComputedStyle(main).getPropertyValue("--below")) *
+        parseFloat(getComputedStyle(document.documentElement).fontSize);
+    const width = main.clientWidth / box.width;
+    const height = (innerHeight - below - (box.top + scrollY)) / box.height;
+    const scale = Math.min(width, height);
+    if (scale < 1) {
+        main.style.setProperty("--fit", scale.toFixed(4));
+    }
+};
+const resized = new ResizeObserver(fit);
+resized.observe(main);
+
 // Only the site has the files these need; the one-file page has neither.
 const site = document.querySelector("link[rel=manifest]") !== null;
 

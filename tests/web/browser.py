@@ -40,6 +40,11 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
                       ".webmanifest": "application/manifest+json",
                       "": "application/octet-stream"}
 
+    def end_headers(self):
+        if self.server.no_store:
+            self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
     def do_GET(self):
         # A slow connection for the files whose names the test gave.
         for name, seconds in self.server.delays.items():
@@ -60,12 +65,14 @@ def serve(folder):
     """A static file server for `folder` on a free port of 127.0.0.1;
     yields the server, whose `url` is its address, whose `requests` lists
     the paths the pages asked for, `worker_requests` those of the service
-    worker, and whose `delays` (a file name's end: seconds) slows files."""
+    worker, whose `delays` (a file name's end: seconds) slows files, and
+    whose `no_store` keeps every answer out of the browser's cache."""
     handler = functools.partial(_Handler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     server.requests = []
     server.worker_requests = []
     server.delays = {}
+    server.no_store = False
     server.url = "http://127.0.0.1:%d/" % server.server_address[1]
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()

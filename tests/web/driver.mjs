@@ -14,6 +14,7 @@
 //   {"op": "media", "features": [{"name": N, "value": V}]}   Chromium only
 //   {"op": "cdp", "method": M, "params": {...}}               Chromium only
 //   {"op": "screenshot", "path": P}
+//   {"op": "before_scripts", "source": S}   S runs in each new page first
 //   {"op": "audit", "context": C}  axe-core's violations on the page
 //   {"op": "quit"}
 // An answer is {"value": ...} or {"error": "..."}.
@@ -107,6 +108,7 @@ const ops = {
     // Through the protocol itself: puppeteer refuses forced-colors.
     media: ({ features }) => cdp.send("Emulation.setEmulatedMedia", { features }),
     cdp: ({ method, params = {} }) => cdp.send(method, params),
+    before_scripts: ({ source }) => page.evaluateOnNewDocument(source),
     async screenshot({ path }) {
         await page.screenshot({ path });
     },

@@ -15,7 +15,8 @@ Chromium or Firefox driven through driver.mjs:
   site_test.py room SITE FOLDER
       At a laptop's, a large display's and a phone's sizes, upright and on
       its side, zoomed in: the whole screen in the window at a whole-pixel
-      type that fills its room and grows with the window.
+      type that fills its room and grows with the window; whole too with a
+      reader's text spacing.
   site_test.py forced_colours SITE FOLDER
       With forced colours, light and dark: the cursor still shows, and the
       screen has an edge.
@@ -167,6 +168,12 @@ GEOMETRY = """
              sideways: document.documentElement.scrollWidth >
                        document.documentElement.clientWidth };"""
 
+TEXT_SPACING = """
+    const sheet = new CSSStyleSheet();
+    sheet.replaceSync('* { line-height: 1.5 !important; letter-spacing: 0.12em !important; ' +
+                      'word-spacing: 0.16em !important; } p { margin-bottom: 2em !important; }');
+    document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];"""
+
 # Width, height and zoom (device pixels per CSS pixel): a laptop, a large
 # display, phones upright and on their side, a laptop at 200% and 400%.
 WINDOWS = [(1280, 800, 1), (1920, 1080, 1), (2560, 1440, 1), (390, 844, 3), (360, 640, 3),
@@ -195,6 +202,17 @@ def room(site, folder):
             check(fills, "%s: the screen does not fill its room at %rpx: %r"
                   % (name, g["size"], g))
             driver.request("screenshot", path=os.path.join(folder, "room-%s.png" % name))
+            if zoom == 1 or (width, height) == (844, 390):
+                # A reader's text spacing, as a user's style sheet gives it.
+                driver.execute_script(TEXT_SPACING)
+                time.sleep(0.3)
+                g = driver.execute_script(GEOMETRY)
+                whole = (g["left"] >= 0 and g["right"] <= g["width"] and g["top"] >= 0 and
+                         g["bottom"] <= g["height"] and not g["sideways"])
+                check(whole, "%s with text spacing: the screen is not whole in the window: %r"
+                      % (name, g))
+                driver.request("screenshot",
+                               path=os.path.join(folder, "room-%s-spaced.png" % name))
     check(sizes[(2560, 1440, 1)] > sizes[(1920, 1080, 1)] > sizes[(1280, 800, 1)] >= 16,
           "the type does not grow with the window: %r" % sizes)
 

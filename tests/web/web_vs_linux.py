@@ -58,6 +58,9 @@ def main():
     parser.add_argument("site")
     parser.add_argument("--count", type=int, default=3000)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--engine", choices=["chromium", "firefox"], default="chromium",
+                        help="the browser; firefox is driven through driver.mjs, whose "
+                        "folder ZEMBRISK_WEB_DRIVER names")
     args = parser.parse_args()
     rng = random.Random(args.seed)
     replies = [r + "\r\n" for r in generated_replies.edge_replies()]
@@ -75,7 +78,9 @@ def main():
                               check=False, timeout=60)
         linux.append((done.returncode, done.stdout, done.stderr))
     failed = 0
-    with browser.serve(args.site) as server, browser.chromium() as driver:
+    with browser.serve(args.site) as server, \
+            (browser.chromium() if args.engine == "chromium" else browser.browser("firefox")) \
+            as driver:
         for mode in ("whole", "lines"):
             page = browser.run_cases(driver, server.url, inputs, mode)
             differ = 0
