@@ -108,8 +108,7 @@ configure_file(${PAGE_SOURCES}/manifest.webmanifest ${SITE}/manifest.webmanifest
 # files it asks for.
 cache_token(${SITE}/index.html site_token)
 file(READ ${PAGE_SOURCES}/service-worker.js worker)
-set(kept "[\"./\", \"${script_file}\", \"${module_file}\", \"manifest.webmanifest\", ")
-string(APPEND kept "\"icon-192.png\", \"icon-512.png\"]")
+set(kept "./ ${script_file} ${module_file} manifest.webmanifest icon-192.png icon-512.png")
 string(REPLACE "@ZEMBRISK_SITE_FILES@" "${kept}" worker "${worker}")
 string(REPLACE "@ZEMBRISK_SITE_TOKEN@" "${site_token}" worker "${worker}")
 file(WRITE ${SITE}/service-worker.js "${worker}")

@@ -1,8 +1,9 @@
 // Keeps the page's own files, so that the page opens offline once it has
-// been visited. The build lists them here, each with the query that names
+// been visited. The build lists them here (separated by spaces, which no
+// name of them holds), each with the query that names
 // its contents; a new build is a new list, hence a new cache, and the old
 // one goes once the new is complete.
-const files = @ZEMBRISK_SITE_FILES@;
+const files = "@ZEMBRISK_SITE_FILES@".split(" ");
 const cache_name = "zembrisk-@ZEMBRISK_SITE_TOKEN@";
 
 self.addEventListener("install", (event) => {
