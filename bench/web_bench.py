@@ -17,8 +17,7 @@ ZEMBRISK_WEB_DRIVER, as the web build installs it):
   longest_midpoint) through run(), instantiation included, and of
   "900 12" for comparison, over N runs each.
 
-Run from the top of the repository after `cmake --workflow --preset web`,
-with a python3 that has Selenium (browser.py imports it).
+Run from the top of the repository after `cmake --workflow --preset web`.
 """
 
 import argparse

@@ -4,7 +4,7 @@ by Selenium, Chromium or Firefox driven through driver.mjs (puppeteer-core,
 its folder named by ZEMBRISK_WEB_DRIVER), and runs of the program through
 the page's script.
 
-Run with a python3 that has Selenium (Debian's python3-selenium).
+chromium() needs a python3 that has Selenium (Debian's python3-selenium).
 
   browser.py cases SITE MODE CASES RESULTS [ENGINE]
       Runs the program once per line of CASES (the input in hex) through
@@ -24,9 +24,6 @@ import os
 import subprocess
 import sys
 import threading
-
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 
 CHROMIUM = "/usr/lib/chromium/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
@@ -86,7 +83,10 @@ def serve(folder):
 @contextlib.contextmanager
 def chromium(width=1000, height=800):
     """Headless Chromium with no display, its garbage collector callable
-    from the page (gc()) and its heap sizes exact."""
+    from the page (gc()) and its heap sizes exact. (Selenium is needed for
+    this browser only: the others go through driver.mjs.)"""
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
     for argument in ["--headless=new", "--no-sandbox", "--disable-gpu",
