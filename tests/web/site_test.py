@@ -22,7 +22,8 @@ Chromium or Firefox driven through driver.mjs:
       screen has an edge.
   site_test.py downloads SITE
       With a downloads.json beside the page, each download in a table
-      linked beside the page; without one, no list.
+      linked beside the page (the audit finding nothing there too);
+      without one, no list.
   site_test.py installable SITE
       Chromium finds the page installable, and once visited it opens with
       the server gone and the network off.
@@ -304,6 +305,7 @@ def downloads(site):
                         ["Licence", "LICENSE.txt", "1.0 KiB", "ef" * 32,
                          server.url + "LICENSE.txt"]]
             check(rows == expected, "the downloads listed: %r" % (rows,))
+            report(driver.request("audit"), "with the downloads")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
