@@ -54,7 +54,11 @@ def row(driver, at):
 
 
 def first_prompt(driver, url, seconds=10.0):
-    driver.get(url)
+    try:
+        driver.get(url)
+    except RuntimeError as e:
+        print("  %s: %s" % (url, str(e).splitlines()[0]))
+        return False
     return wait_until(lambda: SIZE_PROMPT in row(driver, PROMPT_ROW), seconds)
 
 
@@ -313,6 +317,9 @@ def downloads(site):
 def installable(site):
     with browser.browser("chromium", 1000, 800) as driver:
         with browser.serve(site) as server:
+            # Nothing in the browser's own cache: offline, only the worker
+            # can give the page.
+            server.no_store = True
             url = server.url + "index.html"
             check(first_prompt(driver, url), "no first prompt")
             check(driver.execute_async_script("""
