@@ -85,7 +85,7 @@ License: Expat
 License: Expat
 ${terms}")
 
-if(NOT WIN32)
+if(NOT ZEMBRISK_PLATFORM STREQUAL "windows")
   zembrisk_compress(${zembrisk_documents}/zembrisk.1 ${zembrisk_documents}/zembrisk.1.gz)
   zembrisk_debian_changelog(${zembrisk_documents}/changelog "${zembrisk_maintainer}")
   zembrisk_compress(${zembrisk_documents}/changelog ${zembrisk_documents}/changelog.gz)

@@ -6,7 +6,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/documents.cmake)
 # The program lands at the top of the build folder: build/<preset>/zembrisk.
 set_target_properties(zembrisk PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
-if(WIN32)
+if(ZEMBRISK_PLATFORM STREQUAL "windows")
   # A folder to unpack anywhere: the program, and beside it the manual as
   # plain text, the README and the licence, with Windows line ends.
   install(TARGETS zembrisk RUNTIME DESTINATION .)
@@ -30,6 +30,6 @@ else()
                 ${zembrisk_documents}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # Undoes `cmake --install`: cmake -P <build>/uninstall.cmake.
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake.in ${PROJECT_BINARY_DIR}/uninstall.cmake
-                 @ONLY)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/linux/uninstall.cmake.in
+                 ${PROJECT_BINARY_DIR}/uninstall.cmake @ONLY)
 endif()

@@ -9,7 +9,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "estimate how long a file transfer will ta
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
-if(WIN32)
+if(ZEMBRISK_PLATFORM STREQUAL "windows")
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME zembrisk-${PROJECT_VERSION}-win64)
 else()
@@ -40,5 +40,5 @@ set(CPACK_SOURCE_PACKAGE_FILE_NAME zembrisk-${PROJECT_VERSION})
 set(CPACK_SOURCE_IGNORE_FILES
     "^${source_pattern}/build/" "^${source_pattern}/\\.git/" "^${source_pattern}/\\.git$"
     "^${source_pattern}/\\.cache/" "^${source_pattern}/compile_commands\\.json$" "~$"
-    "\\.swp$")
+    "\\.swp$" "^${source_pattern}/node_modules/")
 include(CPack)

@@ -38,9 +38,9 @@ def main():
     count = 0
     for function, body in sorted(instructions(args.objdump, args.elf).items()):
         count += len(body)
-        found += ["%s: %s (%s)" % (function, " ".join(filter(None, (mnemonic, operands))),
-                                    code.hex(" "))
-                  for code, mnemonic, operands in body if needs_coprocessor(code)]
+        found += ["%s: %s (%s)" % (function, " ".join(filter(None, (i.mnemonic, i.operands))),
+                                   i.code.hex(" "))
+                  for i in body if needs_coprocessor(i.code)]
     if not count:
         fail("objdump finds no code in %s" % args.elf)
     if found:

@@ -3,6 +3,7 @@ build need them: the objects the link map names, their call-graph files,
 the sections, symbols and relocations readelf lists, and the instructions
 objdump reads in them."""
 
+import dataclasses
 import os
 import re
 import subprocess
@@ -86,12 +87,59 @@ def call_graph_file(path):
     return OBJECT.sub(".ci", path)
 
 
-def read_object(readelf, path):
-    """The sections, symbols and relocations of an object file."""
+@dataclasses.dataclass(frozen=True)
+class Section:
+    index: int
+    name: str
+    kind: str  # PROGBITS, NOBITS, SYMTAB, ...
+    address: int
+    size: int
+    flags: str  # readelf's letters: A is loaded, X is code, W is writable
+
+
+@dataclasses.dataclass(frozen=True)
+class Symbol:
+    index: int
+    value: int
+    size: int
+    kind: str  # FUNC, OBJECT, SECTION, NOTYPE, FILE
+    bind: str  # LOCAL, GLOBAL, WEAK
+    ndx: str  # the index of the section it is defined in, or UND, ABS, COM
+    name: str
+
+    @property
+    def section(self):
+        """The index of the section that defines it; None for one that is
+        undefined, absolute or common."""
+        return int(self.ndx) if self.ndx.isdigit() else None
+
+
+@dataclasses.dataclass(frozen=True)
+class Relocation:
+    applied_to: str  # the section it patches; None when readelf does not say
+    kind: str  # R_386_16, R_386_32, R_386_PC32, ...
+    symbol: int  # the index of the symbol it refers to
+
+
+@dataclasses.dataclass(frozen=True)
+class ElfFile:
+    path: str
+    sections: dict  # index -> Section
+    symbols: dict  # index -> Symbol
+    relocations: list  # [Relocation]
+
+
+SECTION = re.compile(r"^\s*\[\s*(\d+)\]\s+(.*)$")
+RELOCATED = re.compile(r"'\.rela?(\.[^']+)'")
+
+
+def read_elf(readelf, path):
+    """The sections, symbols and relocations of an object file or a linked
+    program, as readelf lists them."""
     done = subprocess.run([readelf, "-SsrW", path], capture_output=True, text=True)
     if done.returncode != 0:
         fail("readelf cannot read %s: %s" % (path, done.stderr.strip()))
-    record = {"sections": {}, "symbols": {}, "relocations": []}
+    elf = ElfFile(path, {}, {}, [])
     part = None
     applied_to = None
     for line in done.stdout.splitlines():
@@ -99,46 +147,53 @@ def read_object(readelf, path):
             part = "sections"
         elif line.startswith("Relocation section "):
             part = "relocations"
-            target = re.search(r"'\.rela?(\.[^']+)'", line)
+            target = RELOCATED.search(line)
             applied_to = target.group(1) if target else None
         elif line.startswith("Symbol table "):
             part = "symbols"
         fields = line.split()
         if part == "sections":
-            m = re.match(r"^\s*\[\s*(\d+)\]\s+(.*)$", line)
-            if m:
-                rest = m.group(2).split()
-                if len(rest) >= 9:
-                    flags = rest[6] if len(rest) == 10 else ""
-                    record["sections"][int(m.group(1))] = (rest[0], flags)
+            header = SECTION.match(line)
+            # Name, type, address, offset, size, entry size, flags (none
+            # written when there are none), link, info, alignment.
+            rest = header.group(2).split() if header else []
+            if len(rest) in (9, 10):
+                elf.sections[int(header.group(1))] = Section(
+                    index=int(header.group(1)), name=rest[0], kind=rest[1],
+                    address=int(rest[2], 16), size=int(rest[4], 16),
+                    flags=rest[6] if len(rest) == 10 else "")
         elif part == "relocations" and len(fields) >= 3 and fields[2].startswith("R_"):
-            record["relocations"].append((applied_to, fields[2], int(fields[1], 16) >> 8))
+            # Offset, info (the symbol's index above the type's byte), type.
+            elf.relocations.append(Relocation(applied_to=applied_to, kind=fields[2],
+                                              symbol=int(fields[1], 16) >> 8))
         elif part == "symbols" and len(fields) >= 7 and fields[0][:-1].isdigit():
-            name = fields[7] if len(fields) >= 8 else ""
-            record["symbols"][int(fields[0][:-1])] = (fields[3], fields[4], fields[6], name,
-                                                      int(fields[1], 16))
-    return record
+            # Number, value, size, type, binding, visibility, section, name.
+            elf.symbols[int(fields[0][:-1])] = Symbol(
+                index=int(fields[0][:-1]), value=int(fields[1], 16), size=int(fields[2], 0),
+                kind=fields[3], bind=fields[4], ndx=fields[6],
+                name=fields[7] if len(fields) >= 8 else "")
+    return elf
 
 
-def section_flags(record, name):
-    for section, flags in record["sections"].values():
-        if section == name:
-            return flags
-    return ""
+def section_named(elf, name):
+    """The section of that name; None when there is none."""
+    return next((s for s in elf.sections.values() if s.name == name), None)
 
 
-def is_code(record, ndx):
-    return ndx.isdigit() and "X" in record["sections"].get(int(ndx), ("", ""))[1]
+def is_code(elf, symbol):
+    """Whether the symbol is defined in a section of code."""
+    section = elf.sections.get(symbol.section)
+    return section is not None and "X" in section.flags
 
 
-def aliases(record):
+def aliases(elf):
     """Functions of one object defined at the same place under several
     names (as a constructor or destructor of one class is, under C1 and C2
     or D1 and D2): each name with the others."""
     places = {}
-    for kind, _, ndx, name, value in record["symbols"].values():
-        if kind == "FUNC" and name and ndx.isdigit():
-            places.setdefault((ndx, value), set()).add(name)
+    for symbol in elf.symbols.values():
+        if symbol.kind == "FUNC" and symbol.name and symbol.section is not None:
+            places.setdefault((symbol.section, symbol.value), set()).add(symbol.name)
     same = {}
     for names in places.values():
         for name in names:
@@ -164,9 +219,16 @@ def split_prefixes(code):
     return code[:at], code[at:]
 
 
+@dataclasses.dataclass(frozen=True)
+class Instruction:
+    code: bytes  # its prefixes and its own bytes
+    mnemonic: str  # as objdump names it, prefixes left out
+    operands: str
+
+
 def instructions(objdump, path):
     """The code of an object or program, function by function, as objdump
-    reads it in 16-bit mode: name -> [(bytes, mnemonic, operands)]."""
+    reads it in 16-bit mode: name -> [Instruction]."""
     # -w keeps each instruction's bytes on its own line.
     done = subprocess.run([objdump, "-d", "-w", "-m", "i8086", path], capture_output=True,
                           text=True)
@@ -188,27 +250,14 @@ def instructions(objdump, path):
             words = words[1:]
         if not words:
             continue
-        current.append((code, words[0], " ".join(words[1:])))
+        current.append(Instruction(code=code, mnemonic=words[0], operands=" ".join(words[1:])))
     return functions
 
 
-def section_sizes(readelf, elf):
-    out = subprocess.run([readelf, "-SW", elf], check=True, capture_output=True, text=True).stdout
-    sizes = {}
-    for line in out.splitlines():
-        m = re.match(r"^\s*\[\s*\d+\]\s+(\S+)\s+\S+\s+[0-9a-f]+\s+[0-9a-f]+\s+([0-9a-f]+)", line)
-        if m:
-            sizes[m.group(1)] = int(m.group(2), 16)
-    return sizes
-
-
-def layout_symbols(readelf, elf):
-    out = subprocess.run([readelf, "-sW", elf], check=True, capture_output=True, text=True).stdout
-    marks = {}
-    for line in out.splitlines():
-        fields = line.split()
-        if len(fields) == 8 and fields[7] in ("__image_end", "__bss_end"):
-            marks[fields[7]] = int(fields[1], 16)
+def layout_marks(elf):
+    """Where the linker script says the image and its static storage end."""
+    marks = {s.name: s.value for s in elf.symbols.values()
+             if s.name in ("__image_end", "__bss_end")}
     if len(marks) != 2:
-        fail("%s lacks the linker script's marks" % elf)
+        fail("%s lacks the linker script's marks" % elf.path)
     return marks

@@ -32,8 +32,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from object_files import (aliases, call_graph_file, fail, instructions,  # noqa: E402
-                          is_code, layout_symbols, linked_objects, own_objects, read_object,
-                          section_flags, section_sizes, split_prefixes)
+                          is_code, layout_marks, linked_objects, own_objects, read_elf,
+                          section_named, split_prefixes)
 
 SEGMENT = 65536
 PREFIX = 0x100  # the program segment prefix DOS puts before the image
@@ -58,7 +58,7 @@ class Graph:
         self.aliases = {}  # name -> the other names of the same function
         self.interrupts = {}  # (unit, title) -> (bytes, the costliest `int`)
 
-    def read_unit(self, unit, path, record):
+    def read_unit(self, unit, path, elf):
         nodes = {}
         edges = []
         with open(path, encoding="utf-8", errors="replace") as f:
@@ -83,8 +83,8 @@ class Graph:
                 edge = EDGE.match(line)
                 if edge:
                     edges.append((edge.group(1), edge.group(2)))
-        bindings = {name: bind for kind, bind, ndx, name, _ in record["symbols"].values()
-                    if kind == "FUNC" and ndx.isdigit()}
+        bindings = {s.name: s.bind for s in elf.symbols.values()
+                    if s.kind == "FUNC" and s.section is not None}
         for name, frame in nodes.items():
             key = (unit, name)
             self.frames[key] = frame
@@ -129,19 +129,20 @@ class Graph:
         """Counts, in each function of a unit that makes a software
         interrupt, what the interrupt adds to its frame."""
         for name, body in code.items():
-            for at, (_, mnemonic, operands) in enumerate(body):
-                if mnemonic != "int":
+            for at, instruction in enumerate(body):
+                if instruction.mnemonic != "int":
                     continue
                 pushed = 0
                 before = at
-                while before > 0 and body[before - 1][1].startswith("push"):
+                while before > 0 and body[before - 1].mnemonic.startswith("push"):
                     before -= 1
-                    pushed += pushed_bytes(*body[before])
+                    pushed += pushed_bytes(body[before])
                 keys = [k for k in self.resolve(unit, name) if k[0] == unit]
                 if not keys:
                     fail("%s makes a software interrupt in %s, which reports no frame"
                          % (unit, name))
-                cost = (pushed + INT_FRAME, "int %s (%d bytes)" % (operands, pushed + INT_FRAME))
+                cost = (pushed + INT_FRAME,
+                        "int %s (%d bytes)" % (instruction.operands, pushed + INT_FRAME))
                 self.interrupts[keys[0]] = max(self.interrupts.get(keys[0], (0, "")), cost)
 
     def indirect_targets(self):
@@ -200,44 +201,46 @@ class Graph:
         return depth(root)
 
 
-def pushed_bytes(code, mnemonic, _):
+def pushed_bytes(push):
     """What one push puts on the stack of 16-bit code: a word, or a double
     word under the operand-size prefix; eight of them for pusha."""
-    prefixes = split_prefixes(code)[0]
+    prefixes = split_prefixes(push.code)[0]
     size = 4 if 0x66 in prefixes else 2
-    return size * 8 if mnemonic.startswith("pusha") else size
+    return size * 8 if push.mnemonic.startswith("pusha") else size
 
 
-def address_taken(record, unit, code_symbols, graph):
+def address_taken(elf, unit, code_symbols, graph):
     """Functions whose address is stored (not called): absolute relocations,
     in what the program loads, against a function or its code section."""
-    for applied_to, kind, index in record["relocations"]:
-        if kind not in ("R_386_32", "R_386_16"):
+    for relocation in elf.relocations:
+        if relocation.kind not in ("R_386_32", "R_386_16"):
             continue
         # The debugging sections refer to every function; they never run.
-        if applied_to is not None and "A" not in section_flags(record, applied_to):
-            continue
-        if index not in record["symbols"]:
-            fail("%s: a relocation names symbol %d, which readelf does not list" % (unit, index))
-        kind_of, _, ndx, name, _ = record["symbols"][index]
-        how = "%s (in %s)" % (unit, applied_to)
-        if kind_of == "SECTION":
-            if not is_code(record, ndx):
+        if relocation.applied_to is not None:
+            patched = section_named(elf, relocation.applied_to)
+            if patched is None or "A" not in patched.flags:
+                continue
+        symbol = elf.symbols.get(relocation.symbol)
+        if symbol is None:
+            fail("%s: a relocation names symbol %d, which readelf does not list"
+                 % (unit, relocation.symbol))
+        how = "%s (in %s)" % (unit, relocation.applied_to)
+        if symbol.kind == "SECTION":
+            if not is_code(elf, symbol):
                 continue
             # Every function in the section may be the one meant.
-            section = int(ndx)
-            inside = [n for t, _, x, n, _ in record["symbols"].values()
-                      if x == str(section) and t in ("FUNC", "NOTYPE") and n]
+            inside = [s.name for s in elf.symbols.values()
+                      if s.section == symbol.section and s.kind in ("FUNC", "NOTYPE") and s.name]
             if not inside:
                 fail("%s refers to the code in %s, in which no function is named"
-                     % (how, record["sections"][section][0]))
-            for n in inside:
-                graph.address_taken.setdefault((unit, n), how)
-        elif ndx == "UND":
-            if name in code_symbols:
+                     % (how, elf.sections[symbol.section].name))
+            for name in inside:
                 graph.address_taken.setdefault((unit, name), how)
-        elif is_code(record, ndx):
-            graph.address_taken.setdefault((unit, name), how)
+        elif symbol.ndx == "UND":
+            if symbol.name in code_symbols:
+                graph.address_taken.setdefault((unit, symbol.name), how)
+        elif is_code(elf, symbol):
+            graph.address_taken.setdefault((unit, symbol.name), how)
 
 
 def main():
@@ -252,18 +255,18 @@ def main():
 
     graph = Graph()
     linked = linked_objects(args.map, own_objects(args.objects))
-    records = {path: read_object(args.readelf, path) for path in linked}
+    elf_files = {path: read_elf(args.readelf, path) for path in linked}
     # The names that an object refers to but does not define are code if
     # the program has them in its code; the program knows them all, those
     # of objects this check has missed included.
-    program = read_object(args.readelf, args.elf)
-    code_symbols = {name for _, bind, ndx, name, _ in program["symbols"].values()
-                    if bind != "LOCAL" and name and is_code(program, ndx)}
+    program = read_elf(args.readelf, args.elf)
+    code_symbols = {s.name for s in program.symbols.values()
+                    if s.bind != "LOCAL" and s.name and is_code(program, s)}
 
     graphed = []
     for unit in linked:
-        address_taken(records[unit], unit, code_symbols, graph)
-        for name, others in aliases(records[unit]).items():
+        address_taken(elf_files[unit], unit, code_symbols, graph)
+        for name, others in aliases(elf_files[unit]).items():
             graph.aliases.setdefault(name, set()).update(others)
         path = call_graph_file(unit)
         if not os.path.exists(path):
@@ -272,7 +275,7 @@ def main():
             if os.path.basename(unit).startswith("start."):
                 continue
             fail("no call graph for %s" % unit)
-        graph.read_unit(unit, path, records[unit])
+        graph.read_unit(unit, path, elf_files[unit])
         graphed.append(unit)
     for unit in graphed:
         graph.add_interrupts(unit, instructions(args.objdump, unit))
@@ -282,12 +285,12 @@ def main():
         fail("no single main among the linked objects")
     peak, path = graph.deepest(roots[0])
 
-    sizes = section_sizes(args.readelf, args.elf)
-    marks = layout_symbols(args.readelf, args.elf)
+    text = section_named(program, ".text")
+    marks = layout_marks(program)
     # The image runs to the end of its last section, gaps for alignment
     # included; static storage follows it.
     image = marks["__image_end"] - PREFIX
-    code = sizes.get(".text", 0)
+    code = text.size if text else 0
     data = image - code
     bss = marks["__bss_end"] - marks["__image_end"]
     used = PREFIX + image + bss + peak

@@ -1,6 +1,6 @@
 # Any of Debian's cross compilers, named by its target triple in the cache
-# variable ZEMBRISK_CROSS_TRIPLE (aarch64-linux-gnu, arm-linux-gnueabihf,
-# x86_64-w64-mingw32, ...). Linux programs run under user-mode qemu with the
+# variable ZEMBRISK_CROSS_TRIPLE: a triple of cmake/linux/architectures.tsv,
+# or x86_64-w64-mingw32. Linux programs run under user-mode qemu with the
 # target's libraries from /usr/<triple>; Windows programs under wine, in a
 # wine prefix inside the build folder.
 
@@ -36,17 +36,17 @@ endif()
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${triple}-gcc)
 set(CMAKE_CXX_COMPILER ${triple}-g++)
-# qemu names some processors its own way.
-set(qemu_processor ${CMAKE_SYSTEM_PROCESSOR})
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^i[3-6]86$")
-  set(qemu_processor i386)
-  # qemu-i386 hangs the child of fork() in a dynamically linked program, and
-  # the death tests and the program's tests fork; linked statically, the
-  # child runs.
+# The emulator and the link are the architecture's, from its line of
+# cmake/linux/architectures.tsv.
+include(${CMAKE_CURRENT_LIST_DIR}/../linux/architecture.cmake)
+zembrisk_linux_architecture(${triple} architecture)
+if(architecture_tests_link STREQUAL "static")
   set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "powerpc64le")
-  set(qemu_processor ppc64le)
-elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "powerpc64")
-  set(qemu_processor ppc64)
 endif()
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${qemu_processor} -L /usr/${triple})
+# The target's loader comes from /usr/<triple> (-L), but it reads the host's
+# /etc/ld.so.cache, which lists the multiarch libraries of the same
+# architecture once they are installed (libc6:armhf, say): a C library of
+# another build than the loader's, and the programs crash. The library path
+# is searched before the cache, so it keeps them to the cross compiler's own.
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    ${architecture_emulator} -L /usr/${triple} -E LD_LIBRARY_PATH=/usr/${triple}/lib)

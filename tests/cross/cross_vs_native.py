@@ -1,84 +1,83 @@
 #!/usr/bin/env python3
 """The program cross-built for other architectures against the native one.
 
-  cross_vs_native.py NATIVE_BUILD CROSS_BUILD... [--count N] [--seed S] [--jobs J]
+  cross_vs_native.py NATIVE_BUILD [ARCHITECTURE...] [--builds FOLDER]
+                     [--count N] [--seed S] [--jobs J] [--plant CASE]
 
-Generates N pairs of replies (edge cases of both formats and of the
-estimate, then random ones), runs each through the program of every build
-folder (a cross build's under its emulator, as its tests run it) and
-compares standard output, standard error and exit status byte for byte
-with the native program's. Each build folder must have been built with its
-tests, which leave the command that runs the program in
-program_command.txt. For example, after `cmake --workflow --preset test`
-and `cmake --workflow --preset armhf`:
-  tests/cross/cross_vs_native.py build/debug build/armhf --count 3000
+Runs the generated replies through the native program and through each
+architecture's, under its qemu, and compares standard output, standard
+error and exit status byte for byte. The architectures are those of
+cmake/linux/architectures.tsv, by name (every one when none is named), each
+built with its tests in FOLDER/NAME (the build folder of the top of the
+tree unless told). A build's tests leave the command that runs its program,
+as they run it, in program_command.txt; it must start the table's
+emulator. For example, after `cmake --workflow --preset test` and
+`cmake --workflow --preset armhf`:
+  tests/cross/cross_vs_native.py build/debug armhf --count 3000
 """
 
-import argparse
-import concurrent.futures
 import os
-import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "support"))
-from generated_replies import generated_replies  # noqa: E402
+TOP = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(TOP, "tests", "support"))
+import compare_platform  # noqa: E402
+
+TABLE = os.path.join(TOP, "cmake", "linux", "architectures.tsv")
+
+
+def architectures():
+    """The table's rows, by name, each a dictionary of its columns as the
+    table's heading names them."""
+    columns = None
+    rows = {}
+    with open(TABLE, encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            if line.startswith("#"):
+                heading = line[1:].strip().split("\t")
+                if heading[0] == "name":
+                    columns = heading
+            elif line.strip():
+                if columns is None:
+                    sys.exit("%s names no columns before its first row" % TABLE)
+                row = dict(zip(columns, line.split("\t")))
+                rows[row["name"]] = row
+    return rows
 
 
 def program_command(build):
-    with open(os.path.join(build, "program_command.txt")) as f:
+    path = os.path.join(build, "program_command.txt")
+    if not os.path.exists(path):
+        sys.exit("%s is missing: %s is not built with its tests" % (path, build))
+    with open(path) as f:
         return f.read().splitlines()
 
 
-def run(command, text):
-    """Standard output, standard error and exit status of one run, with no
-    terminal named, as a script would run it."""
-    env = {k: v for k, v in os.environ.items() if k != "TERM"}
-    done = subprocess.run(command, input=text.encode("latin-1"), capture_output=True, env=env,
-                          check=False, timeout=120)
-    return done.stdout, done.stderr, done.returncode
-
-
-def run_all(command, replies, jobs):
-    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        return list(pool.map(lambda text: run(command, text), replies))
-
-
-def report_difference(build, text, ours, theirs):
-    """The reply, and each of output, errors and status that differ (the
-    end of a long text, where the banner is not)."""
-    print("%s differs on %r:" % (build, text[:200]))
-    for name, mine, native in zip(["output", "errors", "status"], ours, theirs):
-        if mine != native:
-            if name != "status":
-                mine, native = mine[-120:], native[-120:]
-            print("  %s %r, native %r" % (name, mine, native))
-
-
 def main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = compare_platform.argument_parser(__doc__)
     parser.add_argument("native_build")
-    parser.add_argument("cross_builds", nargs="+")
-    parser.add_argument("--count", type=int, default=3000)
-    parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
+    parser.add_argument("architectures", nargs="*", metavar="ARCHITECTURE")
+    parser.add_argument("--builds", default=os.path.join(TOP, "build"))
     args = parser.parse_args()
-    replies = generated_replies(args.count, args.seed, "\n")
-    native = run_all(program_command(args.native_build), replies, args.jobs)
-    failed = False
-    for build in args.cross_builds:
-        runs = run_all(program_command(build), replies, args.jobs)
-        differ = 0
-        for text, ours, theirs in zip(replies, runs, native):
-            if ours != theirs:
-                differ += 1
-                if differ <= 10:
-                    report_difference(build, text, ours, theirs)
-        print("%s: %d cases: %d identical to %s (output, errors, status), %d differ" % (
-            build, len(replies), len(replies) - differ, args.native_build, differ))
-        failed = failed or differ != 0
-    return 1 if failed else 0
+    table = architectures()
+    unknown = [name for name in args.architectures if name not in table]
+    if unknown:
+        parser.error("%s not in %s, which has %s" % (", ".join(unknown), TABLE,
+                                                     ", ".join(table)))
+    inputs = compare_platform.inputs(args, "linux")
+    expected = compare_platform.linux_runs(program_command(args.native_build), inputs, args,
+                                           "linux")
+    results = []
+    for name in args.architectures or list(table):
+        build = os.path.join(args.builds, name)
+        command = program_command(build)
+        if command[0] != table[name]["emulator"]:
+            sys.exit("%s runs its program with %s, not %s: it is not a build for %s"
+                     % (build, command[0], table[name]["emulator"], name))
+        got = compare_platform.run_all(command, inputs, args.jobs)
+        results.append(compare_platform.compare(name, inputs, expected, got))
+    return compare_platform.verdict(results)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ for wanted in CMakeLists.txt CMakePresets.json LICENSE CHANGELOG.md README.md do
         failures=$((failures + 1))
     }
 done
-unwanted=$(printf '%s\n' "$listing" | grep -E '^[^/]+/(build|\.git|\.cache)(/|$)|compile_commands\.json$')
+unwanted=$(printf '%s\n' "$listing" | grep -E '^[^/]+/(build|\.git|\.cache|node_modules)(/|$)|compile_commands\.json$')
 if [ -n "$unwanted" ]; then
     echo "FAIL: the archive holds what is no source:"
     printf '%s\n' "$unwanted" | head -5 | sed 's/^/    /'

@@ -23,7 +23,7 @@ fail() {
 (cd "$work" && cmake -E tar xf "$zip") || fail "the zip does not unpack"
 folder="$work/$(basename "$zip" .zip)"
 expected="LICENSE.txt README.txt zembrisk.exe zembrisk.txt"
-held=$(cd "$folder" 2>/dev/null && ls | LC_ALL=C sort | xargs)
+held=$(find "$folder" -mindepth 1 -maxdepth 1 -printf '%P\n' 2>/dev/null | LC_ALL=C sort | xargs)
 [ "$held" = "$expected" ] || fail "$(basename "$folder")/ holds \"$held\", not \"$expected\""
 for file in zembrisk.txt README.txt LICENSE.txt; do
     [ -f "$folder/$file" ] || continue

@@ -1,9 +1,15 @@
 """Generated replies to the program's two questions, for comparing the
 program's runs on two platforms: the edges of the single and extended
-formats, of the estimate's units and of the reply syntax, then random
-numbers of every shape. The same seed gives the same replies everywhere."""
+formats, of the estimate's units and of the reply syntax, replies of
+thousands of digits, then random numbers of every shape. Every second case
+answers the two questions on two lines, as a user types them, the others
+on one. The same seed gives the same replies everywhere."""
 
+import os
 import random
+
+CORPUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "fuzz", "corpus",
+                      "fuzz_reply")
 
 
 def edge_replies():
@@ -24,6 +30,35 @@ def edge_replies():
     for size in numbers:
         for cps in ["1", "12", "60", "0", "-1", "1e-20", "1e10", "+INF", "0.5", "3.4e38"]:
             replies.append("%s %s" % (size, cps))
+    return replies
+
+
+def unit_edges():
+    """Sizes and rates around the 59-hour edge of the units (212,400
+    seconds) and the minute and hour edges, the estimate reached through
+    rates of 1, 60 and one half."""
+    replies = []
+    for seconds in ["212399", "212399.99", "212400", "212400.01", "212401", "3539.99",
+                    "3540.01", "59.99999", "60.00001"]:
+        for cps, scale in [("1", 1), ("60", 60), ("0.5", 0.5)]:
+            replies.append("%s %s" % (repr(float(seconds) * scale), cps))
+    return replies
+
+
+def long_replies(rng):
+    """Replies of thousands of digits: the exact tie at the edge of the
+    extended range that needs the most digits, next to it, long fractions
+    and long runs of zeros."""
+    with open(os.path.join(CORPUS, "longest_midpoint")) as f:
+        tie = f.read().strip()
+    replies = [tie + " 1", "1 " + tie, tie + "1 1", tie[:-1] + " 1"]
+    for _ in range(40):
+        digits = "".join(rng.choice("0123456789") for _ in range(rng.randrange(1000, 6000)))
+        point = rng.randrange(len(digits))
+        replies.append("%s.%s %s" % (digits[:point], digits[point:],
+                                     rng.choice(["1", "12", "0.5", "3e-30"])))
+    replies.append("1" + "0" * 5000 + "e-5000 60")
+    replies.append("0." + "0" * 4000 + "1e4000 1")
     return replies
 
 
@@ -51,10 +86,16 @@ def random_number(rng):
 
 
 def generated_replies(count, seed, line_end):
-    """`count` lines, each answering both questions, ended by `line_end`:
-    every edge case first (as far as `count` reaches), then random ones."""
+    """`count` inputs (bytes), each answering both questions, each line
+    ended by `line_end`: every edge case and long reply first (as far as
+    `count` reaches), then random ones."""
     rng = random.Random(seed)
-    replies = edge_replies()
+    replies = edge_replies() + unit_edges() + long_replies(rng)
     while len(replies) < count:
         replies.append("%s %s" % (random_number(rng), random_number(rng)))
-    return [reply + line_end for reply in replies[:count]]
+    inputs = []
+    for i, reply in enumerate(replies[:count]):
+        if i % 2:
+            reply = reply.replace(" ", line_end, 1)
+        inputs.append((reply + line_end).encode("latin-1"))
+    return inputs

@@ -716,8 +716,8 @@ def narrow(site, folder):
 def embedding(site, readme):
     with open(readme) as f:
         text = f.read()
-    found = re.search(r"## Web\n.*?```html\n(.*?)```", text, re.S)
-    if not check(found, "the README's Web section has no html example"):
+    found = re.search(r"^#+ The web page\n.*?```html\n(.*?)```", text, re.S | re.M)
+    if not check(found, "the README's web page section has no html example"):
         return
     example = found.group(1)
     work = tempfile.mkdtemp(prefix="zembrisk_embed_")

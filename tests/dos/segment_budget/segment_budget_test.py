@@ -9,6 +9,7 @@ Usage: segment_budget_test.py --checker segment_budget.py --readelf READELF
 """
 
 import argparse
+import collections
 import glob
 import os
 import re
@@ -19,44 +20,58 @@ import tempfile
 
 GOOD = r"deepest path main > reached_by_pointer$"
 
-# Program, whether the check passes, and what it must say.
+# A program, whether the check passes on it, and what it must say.
+Case = collections.namedtuple("Case", "program passes says")
+
 CASES = [
     # The part reached through a pointer sets the peak.
-    ("good", True, GOOD),
-    ("recursion", False, r"recursion through int (ping|pong)\(int\): the stack depth has no bound"),
-    ("big_frame", False, r"(?s)deepest path main > huge_frame.*less than 8192"),
-    ("big_frame_by_pointer", False, r"(?s)deepest path main > huge_frame.*less than 8192"),
-    ("no_target", False, r"int main\(\) makes an indirect call, but no function's address is taken"),
+    Case(program="good", passes=True, says=GOOD),
+    Case(program="recursion", passes=False,
+         says=r"recursion through int (ping|pong)\(int\): the stack depth has no bound"),
+    Case(program="big_frame", passes=False,
+         says=r"(?s)deepest path main > huge_frame.*less than 8192"),
+    Case(program="big_frame_by_pointer", passes=False,
+         says=r"(?s)deepest path main > huge_frame.*less than 8192"),
+    Case(program="no_target", passes=False,
+         says=r"int main\(\) makes an indirect call, but no function's address is taken"),
     # main calls the complete object's constructor and destructor, which
     # are defined under the base object's names.
-    ("aliased", True, r"deepest path main > counted::counted$"),
+    Case(program="aliased", passes=True, says=r"deepest path main > counted::counted$"),
     # Below the frame of the function that calls DOS: its pushes of EBP
     # (4 bytes), DS and ES (2 each), and the int's FLAGS, CS and IP (6).
-    ("dos_call", True, r"deepest path main > asks_dos > int \$0x21 \(14 bytes\)$"),
+    Case(program="dos_call", passes=True,
+         says=r"deepest path main > asks_dos > int \$0x21 \(14 bytes\)$"),
     # The link keeps the huge copy of the weak function, not the caller's.
-    ("weak_elsewhere", False, r"(?s)deepest path main > kept_elsewhere.*less than 8192"),
+    Case(program="weak_elsewhere", passes=False,
+         says=r"(?s)deepest path main > kept_elsewhere.*less than 8192"),
 ]
 
 # The programs' build with one file changed, as a link map of a layout
 # the check cannot read, or an object built without stack usage, would
-# leave it: program, the file in the programs' folder (a pattern matching
-# one), what to find in it and what to put instead, and what the check
-# must say.
+# leave it: the program, the file in the programs' folder (a pattern
+# matching one), what to find in it and what to put instead, and what the
+# check must say.
+Doctored = collections.namedtuple("Doctored", "program file find put says")
+
 DOCTORED = [
     # A link map that misses the object of the function reached only
     # through a pointer: that call must not count as nothing.
-    ("big_frame_by_pointer", "big_frame_by_pointer.map", r"^\S*huge\.cpp\.obj.*\n", "",
-     r"takes the address of _Z10huge_framei, but no object reports its frame"),
+    Doctored(program="big_frame_by_pointer", file="big_frame_by_pointer.map",
+             find=r"^\S*huge\.cpp\.obj.*\n", put="",
+             says=r"takes the address of _Z10huge_framei, but no object reports its frame"),
     # A function reached, defined in an object whose call graph lacks the
     # stack usage.
-    ("good", "**/direct.cpp.ci", r"\\n\d+ bytes \(static\)", "",
-     r"int called_directly\(int\) has no stack-usage record"),
+    Doctored(program="good", file="**/direct.cpp.ci", find=r"\\n\d+ bytes \(static\)", put="",
+             says=r"int called_directly\(int\) has no stack-usage record"),
     # The same, of the function reached through a pointer.
-    ("good", "**/pointed.cpp.ci", r"\\n\d+ bytes \(static\)", "",
-     r"takes the address of int reached_by_pointer\(int\), which has no stack-usage record"),
+    Doctored(program="good", file="**/pointed.cpp.ci", find=r"\\n\d+ bytes \(static\)", put="",
+             says=r"takes the address of int reached_by_pointer\(int\), which has no "
+             r"stack-usage record"),
     # An archive of copies, whose map names a member apart from its path.
-    ("good", "good.map", r"^\S*(pointed\.cpp\.obj)", r"libbudget_parts.a(\1)",
-     r"names libbudget_parts\.a\(pointed\.cpp\.obj\): every library .* must be a thin archive"),
+    Doctored(program="good", file="good.map", find=r"^\S*(pointed\.cpp\.obj)",
+             put=r"libbudget_parts.a(\1)",
+             says=r"names libbudget_parts\.a\(pointed\.cpp\.obj\): every library .* must be a "
+             r"thin archive"),
 ]
 
 # ld names an object taken from a library on one line with the reason it
@@ -64,11 +79,13 @@ DOCTORED = [
 # The good program's map, rewritten to either layout throughout, must give
 # the same result: a name of the layout, what to find and what to put
 # instead, and the layout the result must show.
+Layout = collections.namedtuple("Layout", "name find put shows")
+
 LAYOUTS = [
-    ("every reason on the object's line", r"^(\S+\.obj)\n +(\S)", r"\1 \2",
-     r"^\S+\.obj +\S"),
-    ("every reason on a line of its own", r"^(\S+\.obj) +(\S.*)$", "\\1\n" + " " * 30 + "\\2",
-     r"^\S+\.obj\n +\S"),
+    Layout(name="every reason on the object's line", find=r"^(\S+\.obj)\n +(\S)",
+           put=r"\1 \2", shows=r"^\S+\.obj +\S"),
+    Layout(name="every reason on a line of its own", find=r"^(\S+\.obj) +(\S.*)$",
+           put="\\1\n" + " " * 30 + "\\2", shows=r"^\S+\.obj\n +\S"),
 ]
 
 
@@ -136,27 +153,27 @@ def main():
     args.programs = os.path.normpath(os.path.abspath(args.programs))
 
     failures = []
-    for program, passes, pattern in CASES:
-        status, said = run_check(args, program, args.build)
-        expect(program, passes, pattern, status, said, failures)
+    for c in CASES:
+        status, said = run_check(args, c.program, args.build)
+        expect(c.program, c.passes, c.says, status, said, failures)
 
-    for program, name, pattern, replacement, says in DOCTORED:
-        case = "%s with %s changed" % (program, name)
+    for d in DOCTORED:
+        case = "%s with %s changed" % (d.program, d.file)
         with tempfile.TemporaryDirectory() as work:
             folder = mirror_build(args, os.path.realpath(work))
-            found = glob.glob(os.path.join(folder, name), recursive=True)
-            if len(found) != 1 or rewrite(found[0], pattern, replacement)[0] != 1:
-                failures.append("%s: /%s/ is not found once in one file" % (case, pattern))
+            found = glob.glob(os.path.join(folder, d.file), recursive=True)
+            if len(found) != 1 or rewrite(found[0], d.find, d.put)[0] != 1:
+                failures.append("%s: /%s/ is not found once in one file" % (case, d.find))
                 continue
-            status, said = run_check(args, program, os.path.realpath(work))
-        expect(case, False, says, status, said, failures)
+            status, said = run_check(args, d.program, os.path.realpath(work))
+        expect(case, False, d.says, status, said, failures)
 
-    for layout, pattern, replacement, shows in LAYOUTS:
-        case = "good with %s" % layout
+    for layout in LAYOUTS:
+        case = "good with %s" % layout.name
         with tempfile.TemporaryDirectory() as work:
             folder = mirror_build(args, os.path.realpath(work))
-            _, text = rewrite(os.path.join(folder, "good.map"), pattern, replacement)
-            if not re.search(shows, text, re.M):
+            _, text = rewrite(os.path.join(folder, "good.map"), layout.find, layout.put)
+            if not re.search(layout.shows, text, re.M):
                 failures.append("%s: the rewritten map does not show it" % case)
                 continue
             status, said = run_check(args, "good", os.path.realpath(work))

@@ -1,7 +1,7 @@
 # The DOS program: build/dos/zembrisk.com, at most 32 KiB, with its budget
 # checked by the build and no coprocessor instruction in it; and its
 # distribution in the FreeDOS package layout.
-include(${CMAKE_CURRENT_LIST_DIR}/documents.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../documents.cmake)
 
 set_target_properties(zembrisk PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 zembrisk_com_program(zembrisk BUDGET MAX_IMAGE 32768 NO_COPROCESSOR)
