@@ -3,8 +3,10 @@
 #   zembrisk.1        the manual page, with the project's version
 #   zembrisk.1.gz     the same, compressed as Debian wants it
 #   zembrisk.txt      the manual as plain text, for systems without man
-#   changelog.gz      CHANGELOG.md as a Debian changelog
+#   changelog         CHANGELOG.md as a Debian changelog
 #   copyright         LICENSE as a machine-readable Debian copyright file
+# The last two are what debian/changelog and debian/copyright must say,
+# which a test checks.
 include(${CMAKE_CURRENT_LIST_DIR}/release_notes.cmake)
 
 set(zembrisk_documents ${PROJECT_BINARY_DIR}/documents)
@@ -73,6 +75,7 @@ foreach(line IN LISTS license_lines)
   endif()
 endforeach()
 string(REGEX REPLACE "^ \\.\n" "" terms "${terms}")
+string(REGEX REPLACE " \\.\n$" "" terms "${terms}")
 file(WRITE ${zembrisk_documents}/copyright
 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: zembrisk
@@ -88,5 +91,4 @@ ${terms}")
 if(NOT ZEMBRISK_PLATFORM STREQUAL "windows")
   zembrisk_compress(${zembrisk_documents}/zembrisk.1 ${zembrisk_documents}/zembrisk.1.gz)
   zembrisk_debian_changelog(${zembrisk_documents}/changelog "${zembrisk_maintainer}")
-  zembrisk_compress(${zembrisk_documents}/changelog ${zembrisk_documents}/changelog.gz)
 endif()

@@ -30,7 +30,10 @@ function(zembrisk_release_date out)
   message(FATAL_ERROR "CHANGELOG.md names no release")
 endfunction()
 
-# The date as Debian changelogs write it (RFC 5322), noon UTC.
+# The date as Debian changelogs write it (RFC 5322), at its first second
+# (UTC): a build from the source archive takes its time from there, and
+# clamps to it only what is newer, so it must not lie after the release day
+# has begun.
 function(zembrisk_rfc5322_date iso out)
   string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" ignored ${iso})
   math(EXPR year "${CMAKE_MATCH_1}")
@@ -49,7 +52,7 @@ function(zembrisk_rfc5322_date iso out)
   math(EXPR day_of_era
        "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
   math(EXPR days "${era} * 146097 + ${day_of_era} - 719468")
-  math(EXPR seconds "${days} * 86400 + 43200")
+  math(EXPR seconds "${days} * 86400")
   set(saved "$ENV{SOURCE_DATE_EPOCH}")
   set(ENV{SOURCE_DATE_EPOCH} ${seconds})
   string(TIMESTAMP text "%a, %d %b %Y %H:%M:%S +0000" UTC)

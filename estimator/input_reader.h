@@ -20,7 +20,10 @@ struct input_reader {
     const char* next;
     const char* end;
     bool ended;
-    char block[input_block_size];
+    // On a cache line's edge, as a copy program's buffer is: the system's
+    // copy into the block, most of a long reply's time, is slower into one
+    // that starts part-way through a line.
+    alignas(64) char block[input_block_size];
 };
 
 void input_open(input_reader& input, input_source source);

@@ -7,8 +7,6 @@
 namespace {
 
 constexpr std::uint64_t all_zero_digits = 0x3030303030303030u;
-constexpr std::uint64_t high_bits = 0x8080808080808080u;
-constexpr std::uint64_t add_to_overflow_nine = 0x4646464646464646u;
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
@@ -22,14 +20,6 @@ std::uint64_t load_word(const char* p) {
     std::uint64_t word = 0;
     std::memcpy(&word, p, sizeof word);
     return word;
-}
-
-// The high bit of each byte of a word that is not '0'..'9', whatever the
-// byte order: a byte below '0' sets its high bit when '0' is taken away,
-// one above '9' when 0x46 is added, and anything that carries or borrows
-// across bytes does so only after its own byte has already failed.
-std::uint64_t non_digit_bytes(std::uint64_t word) {
-    return ((word - all_zero_digits) | (word + add_to_overflow_nine)) & high_bits;
 }
 
 // Moves the point, clamped to the limit; both arguments lie within it.
@@ -54,56 +44,65 @@ struct skipped_run {
     bool nonzero;
 };
 
-// Eight bytes at a time. Until a non-zero digit turns up, four words per
-// step, each checked for digits and for zeros, so that the checks of
-// neighbouring words overlap. From then on only where the run ends
-// matters: a line of sixteen words per step with one test at its end, so
-// that the words are worked on side by side (in vector registers where the
-// compiler finds them). The word and the byte loops take over at the first
-// step that meets a byte that is not a digit.
-constexpr std::ptrdiff_t words_per_line = 16;
-constexpr std::ptrdiff_t line_bytes = words_per_line * 8;
+// A long reply spends nearly all its time here, so the digits are checked a
+// block at a time with no branch inside the block. A byte exclusive-ored
+// with '0' is 0..9 exactly when it is a digit, so the highest such value of
+// a block says at once whether the block is all digits and whether one of
+// them is not '0'. A maximum over a block of fixed size is a loop the
+// compiler turns into vector instructions where the target has them; the
+// four quarters taken side by side give each step independent work.
+unsigned char higher(unsigned char a, unsigned char b) {
+    return a < b ? b : a;
+}
+
+unsigned char digit_value(char c) {
+    return static_cast<unsigned char>(static_cast<unsigned char>(c) ^ '0');
+}
+
+template <std::ptrdiff_t block_size> unsigned char highest_digit_value(const char* block) {
+    static_assert(block_size % 4 == 0);
+    constexpr std::ptrdiff_t quarter = block_size / 4;
+    unsigned char highest = 0;
+    for (std::ptrdiff_t i = 0; i < quarter; ++i) {
+        const unsigned char a = digit_value(block[i]);
+        const unsigned char b = digit_value(block[i + quarter]);
+        const unsigned char c = digit_value(block[i + 2 * quarter]);
+        const unsigned char d = digit_value(block[i + 3 * quarter]);
+        highest = higher(highest, higher(higher(a, b), higher(c, d)));
+    }
+    return highest;
+}
+
+// Whole blocks of digits from `begin`, up to the first block that holds a
+// byte that is not a digit or that would reach past `end`.
+template <std::ptrdiff_t block_size>
+const char* skip_digit_blocks(const char* begin, const char* end, bool& nonzero) {
+    const char* p = begin;
+    while (end - p >= block_size) {
+        const unsigned char highest = highest_digit_value<block_size>(p);
+        if (highest > 9) {
+            break;
+        }
+        nonzero = nonzero || highest != 0;
+        p += block_size;
+    }
+    return p;
+}
+
+// Large blocks for the bulk of a run, small ones so that what is left for
+// the bytes one by one stays short.
+constexpr std::ptrdiff_t large_block = 1024;
+constexpr std::ptrdiff_t small_block = 64;
 
 skipped_run skip_digits(const char* begin, const char* end, bool nonzero_before) {
-    const char* p = begin;
-    std::uint64_t differs = nonzero_before ? 1 : 0;
-    while (differs == 0 && end - p >= 32) {
-        const std::uint64_t w0 = load_word(p);
-        const std::uint64_t w1 = load_word(p + 8);
-        const std::uint64_t w2 = load_word(p + 16);
-        const std::uint64_t w3 = load_word(p + 24);
-        if ((non_digit_bytes(w0) | non_digit_bytes(w1) | non_digit_bytes(w2) |
-             non_digit_bytes(w3)) != 0) {
-            break;
-        }
-        differs = (w0 ^ all_zero_digits) | (w1 ^ all_zero_digits) | (w2 ^ all_zero_digits) |
-                  (w3 ^ all_zero_digits);
-        p += 32;
-    }
-    while (differs != 0 && end - p >= line_bytes) {
-        std::uint64_t outside = 0;
-        for (std::ptrdiff_t i = 0; i < words_per_line; ++i) {
-            const std::uint64_t w = load_word(p + 8 * i);
-            outside |= (w - all_zero_digits) | (w + add_to_overflow_nine);
-        }
-        if ((outside & high_bits) != 0) {
-            break;
-        }
-        p += line_bytes;
-    }
-    while (end - p >= 8) {
-        const std::uint64_t w = load_word(p);
-        if (non_digit_bytes(w) != 0) {
-            break;
-        }
-        differs |= w ^ all_zero_digits;
-        p += 8;
-    }
+    bool nonzero = nonzero_before;
+    const char* p = skip_digit_blocks<large_block>(begin, end, nonzero);
+    p = skip_digit_blocks<small_block>(p, end, nonzero);
     while (p != end && is_digit(*p)) {
-        differs |= static_cast<std::uint64_t>(*p != '0');
+        nonzero = nonzero || *p != '0';
         ++p;
     }
-    return {p, differs != 0};
+    return {p, nonzero};
 }
 
 // A run of '0' bytes, eight at a time.

@@ -11,6 +11,14 @@
 #
 # The program's standard input is passed on; its standard output and error
 # come out after it has ended, each whole, with its exit status.
+#
+# Now and then (about one start in a thousand here) wine fails to start a
+# process at all: the page every Windows process shares at a fixed address
+# cannot be mapped there, wine says "wine: failed to map the shared user
+# data" on its virtual memory channel and ends with status 1 before any of
+# the program has run or read its input. That failure alone, recognised by
+# wine's own message, is logged in PREFIX.restarts and the program started
+# again; every other failure is the program's.
 set -eu
 
 prefix=$1
@@ -18,7 +26,9 @@ shift
 
 export WINEPREFIX="$prefix"
 export WINEARCH=win64
-export WINEDEBUG=-all
+# Quiet, but for errors of the virtual memory channel, which names the
+# start failure above.
+export WINEDEBUG=-all,err+virtual
 # No mono or gecko installer at boot: console programs need neither.
 export WINEDLLOVERRIDES="mscoree=;mshtml="
 unset DISPLAY WAYLAND_DISPLAY
@@ -55,11 +65,28 @@ if true 2>/dev/null 3<&0; then
 else
     exec 3</dev/null
 fi
-wine "$@" <&3 >"$output" 2>"$errors" 3<&- &
-program=$!
-trap 'kill "$program" 2>/dev/null; exit 129' HUP INT TERM
-status=0
-wait "$program" || status=$?
+# Exported, so that a test starting programs itself under this wine knows
+# the failure too.
+start_failure='wine: failed to map the shared user data'
+export ZEMBRISK_WINE_START_FAILURE="$start_failure"
+attempts=5
+attempt=1
+while :; do
+    wine "$@" <&3 >"$output" 2>"$errors" 3<&- &
+    program=$!
+    trap 'kill "$program" 2>/dev/null; exit 129' HUP INT TERM
+    status=0
+    wait "$program" || status=$?
+    if [ "$status" -ne 1 ] || [ -s "$output" ] || [ "$attempt" -ge "$attempts" ] ||
+        ! grep -q -F "$start_failure" "$errors"; then
+        break
+    fi
+    {
+        printf '%s: attempt %d of %s did not start: ' "$(date -u +%FT%TZ)" "$attempt" "$1"
+        grep -F "$start_failure" "$errors"
+    } >>"$prefix.restarts"
+    attempt=$((attempt + 1))
+done
 cat "$output"
 cat "$errors" >&2
 exit "$status"

@@ -1,8 +1,7 @@
 # The web page, made from the linked module: build/web/site/ (index.html,
 # zembrisk.js, zembrisk.wasm, LICENSE.txt, the manifest, its icons and the
 # service worker), the one-file page
-# build/web/zembrisk-<version>.html that works from file://, and both in
-# build/web/zembrisk-<version>-web.zip.
+# build/web/zembrisk-<version>.html that works from file://.
 find_program(ZEMBRISK_WASM_OPT wasm-opt REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(site ${PROJECT_BINARY_DIR}/site)
@@ -22,11 +21,12 @@ add_custom_command(OUTPUT ${module}
   VERBATIM)
 
 # The icons, drawn by a script: the same bytes on every build.
+find_program(ZEMBRISK_PYTHON python3 REQUIRED)
 set(icons)
 foreach(size 192 512)
   add_custom_command(OUTPUT ${site}/icon-${size}.png
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
-    COMMAND ${Python3_EXECUTABLE} ${page_sources}/icon.py ${size} ${site}/icon-${size}.png
+    COMMAND ${ZEMBRISK_PYTHON} ${page_sources}/icon.py ${size} ${site}/icon-${size}.png
     DEPENDS ${page_sources}/icon.py
     COMMENT "Drawing the page's icon: site/icon-${size}.png"
     VERBATIM)
@@ -36,28 +36,25 @@ endforeach()
 set(written ${site}/index.html ${site}/zembrisk.js ${site}/LICENSE.txt
             ${site}/manifest.webmanifest ${site}/service-worker.js)
 set(site_files ${written} ${site}/zembrisk.wasm ${icons})
+# The script's modules, joined into one script by site.py; the start-up of
+# index.html and its style; the module's source for the site and for the
+# one-file page.
+set(page_inputs)
+foreach(file runner.js screen.js line.js view.js style.js zembrisk.js page.js page.css source.js
+             inlined.js index.html.in preload.html.in manifest.webmanifest service-worker.js)
+  list(APPEND page_inputs ${page_sources}/${file})
+endforeach()
 add_custom_command(OUTPUT ${written} ${one_file}
-  COMMAND ${CMAKE_COMMAND} -DMODULE=${module} -DPAGE_SOURCES=${page_sources}
-          -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE -DSITE=${site} -DONE_FILE=${one_file}
-          -DVERSION=${PROJECT_VERSION} -P ${CMAKE_CURRENT_LIST_DIR}/site.cmake
-  DEPENDS ${module} ${page_sources}/zembrisk.js ${page_sources}/index.html.in
-          ${page_sources}/page.js ${page_sources}/page.css ${page_sources}/manifest.webmanifest
-          ${page_sources}/service-worker.js
-          ${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_LIST_DIR}/site.cmake
+  COMMAND ${ZEMBRISK_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/site.py ${module} ${page_sources}
+          ${PROJECT_SOURCE_DIR}/LICENSE ${site} ${one_file} ${PROJECT_VERSION}
+  DEPENDS ${module} ${page_inputs} ${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_LIST_DIR}/site.py
   COMMENT "Writing the web page: site/ and zembrisk-${PROJECT_VERSION}.html"
   VERBATIM)
 
-set(zip_name zembrisk-${PROJECT_VERSION}-web)
-set(stage ${PROJECT_BINARY_DIR}/zip/${zip_name})
-set(zip ${PROJECT_BINARY_DIR}/${zip_name}.zip)
-add_custom_command(OUTPUT ${zip}
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${PROJECT_BINARY_DIR}/zip
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
-  COMMAND ${CMAKE_COMMAND} -E copy ${site_files} ${one_file} ${stage}/
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${PROJECT_BINARY_DIR}/zip
-          ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip ${zip_name}
-  DEPENDS ${site_files} ${one_file}
-  COMMENT "Packing ${zip_name}.zip"
-  VERBATIM)
-add_custom_target(web_page ALL DEPENDS ${zip})
+add_custom_target(web_page ALL DEPENDS ${site_files} ${one_file})
+
+# What the web zip holds beside the site and the one-file page (the release
+# packs it): the manual as text and a README.
+include(${PROJECT_SOURCE_DIR}/cmake/documents.cmake)
+zembrisk_plain_manual(${zembrisk_documents}/zembrisk.txt)
+configure_file(${PROJECT_SOURCE_DIR}/doc/web/README.txt ${zembrisk_documents}/README.txt @ONLY)

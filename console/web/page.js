@@ -1,13 +1,12 @@
-import { mount } from "@ZEMBRISK_SCRIPT_FILE@";
-
-// Zembrisk's own page: one screen that takes the keys at once, a click
-// anywhere on the page giving them back (unless it selected text to copy);
-// on the site, the release's downloads and the service worker that keeps
-// the page's files for a visit offline.
+// Zembrisk's own page: one screen, which takes the keys at load; a click
+// anywhere on the page, outside the screen too, gives them back (unless it
+// selected text to copy). On the site, the release's downloads and the
+// service worker that keeps the page's files for a visit offline.
+import { mount } from "./zembrisk.js";
 
 const main = document.getElementById("zembrisk");
 const loading = document.getElementById("loading");
-const session = mount(main, { autofocus: true });
+const session = mount(main, { focus: true });
 document.addEventListener("mouseup", () => document.getSelection().isCollapsed && session.focus());
 
 // The note goes once the screen shows something: the program's first

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fpu/decimal_reader.h"
 #include "fpu/extended.h"
@@ -200,14 +201,28 @@ TEST(decimal_reader, one_cut_anywhere_changes_nothing) {
     }
 }
 
-// Digits are taken eight bytes at a time past the kept ones; the first byte
-// that is not a digit stops the run wherever it sits in a word, including
-// the bytes just outside '0'..'9' and those with the high bit set.
-TEST(decimal_reader, runs_stop_at_the_first_non_digit_anywhere_in_a_word) {
-    const char stoppers[] = {'/', ':', ' ', '\0', '\x80', '\xb9', '\xba', '\xc6', '\xff'};
+// Past the kept ones, digits are taken in blocks; the first byte that is
+// not a digit stops the run wherever it sits in a block, including the bytes
+// just outside '0'..'9', those that differ from a digit in one bit only, and
+// those with the high bit set.
+std::vector<std::size_t> run_lengths() {
+    std::vector<std::size_t> lengths;
+    for (std::size_t extra = 0; extra < 140; ++extra) {
+        lengths.push_back(extra);
+    }
+    for (const std::size_t extra :
+         {1023u, 1024u, 1025u, 1087u, 1088u, 1089u, 2047u, 2048u, 3001u}) {
+        lengths.push_back(extra);
+    }
+    return lengths;
+}
+
+TEST(decimal_reader, runs_stop_at_the_first_non_digit_anywhere_in_a_block) {
+    const char stoppers[] = {'/',    ':',    ' ',    '\0',   '\x80', '\xb0',
+                             '\xb9', '\xba', '\xc6', '\xff', 'p',    '\x10'};
     const std::string full(kept, '1');
     for (const char stop : stoppers) {
-        for (std::size_t extra = 0; extra < 40; ++extra) {
+        for (const std::size_t extra : run_lengths()) {
             for (const char filler : {'0', '7'}) {
                 std::string integer = full + std::string(extra, filler);
                 integer += stop;
@@ -228,6 +243,23 @@ TEST(decimal_reader, runs_stop_at_the_first_non_digit_anywhere_in_a_word) {
                 ASSERT_EQ(feed_decimal(*r, exponent), 32 + extra);
                 EXPECT_EQ(r->written_exponent, decimal_exponent_limit);
             }
+        }
+    }
+}
+
+// One non-zero digit among dropped zeros is noted wherever it sits in a
+// block, and zeros alone never are.
+TEST(decimal_reader, one_dropped_non_zero_digit_is_seen_anywhere_in_a_block) {
+    const std::string full = "0." + std::string(kept, '4');
+    for (const std::size_t length : {64u, 100u, 1024u, 1100u, 2048u, 3000u}) {
+        auto r = read_decimal(full + std::string(length, '0'));
+        EXPECT_FALSE(r->dropped_nonzero) << length;
+        for (std::size_t at = 0; at < length; at += at < 70 || length - at < 70 ? 1 : 61) {
+            std::string dropped(length, '0');
+            dropped[at] = at % 2 == 0 ? '1' : '9';
+            r = read_decimal(full + dropped);
+            EXPECT_TRUE(r->dropped_nonzero) << length << " at " << at;
+            EXPECT_EQ(r->digit_count, kept);
         }
     }
 }

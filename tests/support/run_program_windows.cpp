@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -139,9 +141,7 @@ run_result failed(const std::string& what) {
     return r;
 }
 
-} // namespace
-
-run_result run_program(const run_request& request) {
+run_result run_once(const run_request& request) {
     pipe_ends input;
     pipe_ends output;
     pipe_ends error;
@@ -211,6 +211,30 @@ run_result run_program(const run_request& request) {
         return failed("exit code");
     }
     r.status = static_cast<int>(code);
+    return r;
+}
+
+// Under wine a process now and then fails to start at all, before any of
+// it runs: it ends with status 1, writes nothing, and wine names the failure
+// on standard error. The script that runs the tests under wine says which
+// message that is (cmake/toolchains/run-under-wine.sh); on Windows itself
+// nothing sets it and every run counts.
+bool wine_did_not_start(const run_result& r) {
+    const char* start_failure = std::getenv("ZEMBRISK_WINE_START_FAILURE");
+    return start_failure != nullptr && *start_failure != '\0' && r.failure.empty() &&
+           r.status == 1 && r.output.empty() && r.error.find(start_failure) != std::string::npos;
+}
+
+} // namespace
+
+run_result run_program(const run_request& request) {
+    constexpr int attempts = 5;
+    run_result r = run_once(request);
+    for (int attempt = 1; attempt < attempts && wine_did_not_start(r); ++attempt) {
+        std::fprintf(stderr, "wine did not start the program (attempt %d): %s\n", attempt,
+                     r.error.c_str());
+        r = run_once(request);
+    }
     return r;
 }
 

@@ -33,8 +33,6 @@
   page_test.py embedding SITE README
       The README's embedding example, run as written, and a screen mounted
       in a shadow tree, styled there.
-  page_test.py zip ZIP SITE ONE_FILE_PAGE
-      The download holds the site and the one-file page, as built.
 
 Run with a python3 that has Selenium (Debian's python3-selenium), with
 ZEMBRISK_PRINT_DIALOGUE naming the program that prints the dialogue's
@@ -674,9 +672,19 @@ WINDOWS = [(390, 844, 3, True), (320, 568, 2, True), (1000, 800, 1, False)]
 
 LAYOUT = """
 const screen = document.querySelector('.zembrisk-screen');
+// The row's characters, across the text and the cursor's span.
 const row = document.createRange();
-row.setStart(screen.firstChild, arguments[0] * 81);
-row.setEnd(screen.firstChild, arguments[0] * 81 + 80);
+const walker = document.createTreeWalker(screen, NodeFilter.SHOW_TEXT);
+let line = 0;
+let last = null;
+for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    last = node;
+    for (let i = 0; i < node.length && line <= arguments[0]; ++i) {
+        if (line === arguments[0] && row.startContainer === document) row.setStart(node, i);
+        if (node.data[i] === '\\n' && line++ === arguments[0]) row.setEnd(node, i);
+    }
+}
+if (line <= arguments[0]) row.setEnd(last, last.length);
 const box = row.getBoundingClientRect();
 scrollTo(innerWidth, 0);
 return { width: innerWidth, page: document.documentElement.scrollWidth, scrolled: scrollX,
@@ -754,27 +762,11 @@ def embedding(site, readme):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def zip_layout(zip_path, site, one_file):
-    import zipfile
-    folder = os.path.basename(zip_path)[:-len(".zip")]
-    expected = {name: os.path.join(site, name) for name in os.listdir(site)}
-    expected[os.path.basename(one_file)] = one_file
-    with zipfile.ZipFile(zip_path) as z:
-        members = {n for n in z.namelist() if not n.endswith("/")}
-        check(members == {folder + "/" + name for name in expected},
-              "the zip holds %r" % sorted(members))
-        for name, path in expected.items():
-            with open(path, "rb") as f:
-                check(folder + "/" + name in members and
-                      z.read(folder + "/" + name) == f.read(),
-                      "%s in the zip is not the one built" % name)
-
-
 def main(argv):
     checks = {"keystrokes": (keystrokes, 3), "loading": (loading, 2), "editing": (editing, 1),
               "retry": (retry, 1), "memory": (memory, 1), "screenshots": (screenshots, 2),
               "focus": (focus, 2), "narrow": (narrow, 2),
-              "embedding": (embedding, 2), "zip": (zip_layout, 3)}
+              "embedding": (embedding, 2)}
     if len(argv) < 2 or argv[1] not in checks or len(argv) != 2 + checks[argv[1]][1]:
         sys.stderr.write(__doc__)
         return 2

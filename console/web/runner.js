@@ -1,0 +1,179 @@
+// One run of the program: a WebAssembly module that imports four console
+// services from here (clear the screen, read standard input, write
+// standard output or error, exit). A read that finds no byte waiting
+// suspends the run (the module was built with binaryen's asyncify) until
+// input comes, so the page never blocks.
+
+import { module_bytes } from "./source.js";
+
+// asyncify_get_state(): 1 while the calls unwind, 2 while they rewind.
+const rewinding = 2;
+
+let compiled = null;
+
+// Compiled from the bytes, not the response: a plain file server may not
+// send the module as application/wasm. A load that failed is forgotten, so
+// that the next run asks for the module again.
+function load() {
+    if (compiled === null) {
+        compiled = module_bytes()
+            .then((bytes) => WebAssembly.compile(bytes))
+            .catch((error) => {
+                compiled = null;
+                throw error;
+            });
+    }
+    return compiled;
+}
+
+// Input that arrives in pieces. `take(capacity)` gives the bytes that wait
+// (an empty array at the end of the input, null when none wait yet),
+// `wait()` a promise of more (from `more()`, when given: a function that
+// gives a promise of the next piece, an empty one at the end), `push` and
+// `push_end` bring them (the end of the input, after what came before it,
+// as a terminal's end of file), `finish` says no more will come, `halt`
+// ends the run at once ({ status } or { error }), and `halting` is a
+// promise of that.
+export function input_queue(more = null) {
+    const pieces = [];
+    let offset = 0;
+    let ended = false;
+    let wake = null;
+    let halted = null;
+    let on_halt = null;
+    const halting = new Promise((resolve) => {
+        on_halt = resolve;
+    });
+    const woken = () =>
+        new Promise((resolve) => {
+            wake = () => {
+                wake = null;
+                resolve();
+            };
+        });
+    const accept = (piece) => {
+        if (piece.length === 0) {
+            ended = true;
+        } else {
+            pieces.push(piece);
+        }
+    };
+    return {
+        take: (capacity) => {
+            while (pieces.length > 0) {
+                const piece = pieces[0];
+                if (piece === null) {
+                    pieces.shift();
+                    return new Uint8Array(0);
+                }
+                if (offset < piece.length) {
+                    const end = Math.min(piece.length, offset + capacity);
+                    const bytes = piece.subarray(offset, end);
+                    offset = end;
+                    return bytes;
+                }
+                pieces.shift();
+                offset = 0;
+            }
+            return ended ? new Uint8Array(0) : null;
+        },
+        push: (bytes) => {
+            pieces.push(bytes);
+            wake?.();
+        },
+        push_end: () => {
+            pieces.push(null);
+            wake?.();
+        },
+        finish: () => {
+            ended = true;
+        },
+        halt: (how) => {
+            halted ??= how;
+            on_halt();
+            wake?.();
+        },
+        halted: () => halted,
+        halting,
+        wait: () => {
+            if (halted !== null) {
+                return Promise.resolve();
+            }
+            return more === null ? woken() : Promise.race([more().then(accept), woken()]);
+        },
+    };
+}
+
+// Runs the program to its exit status. `io` is an input queue with the
+// output's services beside it: `write(stream, bytes)`, `clear()` and
+// `started(memory)`, called once the module's memory exists.
+export async function execute(io) {
+    // A run halted while the module loads ends then, not once it has come.
+    const module = await Promise.race([load(), io.halting]);
+    const stopped = () => {
+        const halted = io.halted();
+        if (halted?.error !== undefined) {
+            throw halted.error;
+        }
+        return halted?.status;
+    };
+    if (stopped() !== undefined) {
+        return stopped();
+    }
+    let exports = null;
+    let area = 0;
+    let status = 0;
+    const exited = {};
+    const instance = await WebAssembly.instantiate(module, {
+        zembrisk: {
+            clear: () => io.clear(),
+            read: (at, capacity) => {
+                if (exports.asyncify_get_state() === rewinding) {
+                    exports.asyncify_stop_rewind();
+                }
+                const bytes = io.take(capacity);
+                if (bytes === null) {
+                    exports.asyncify_start_unwind(area);
+                    return 0;
+                }
+                new Uint8Array(exports.memory.buffer, at, bytes.length).set(bytes);
+                return bytes.length;
+            },
+            write: (stream, at, length) =>
+                io.write(stream, new Uint8Array(exports.memory.buffer, at, length)),
+            exit: (code) => {
+                status = code;
+                throw exited;
+            },
+        },
+    });
+    exports = instance.exports;
+    area = exports.resume_area();
+    io.started(exports.memory);
+    for (;;) {
+        try {
+            exports.start();
+        } catch (e) {
+            if (e === exited) {
+                return status;
+            }
+            throw e;
+        }
+        // start() came back: a read has suspended the run.
+        exports.asyncify_stop_unwind();
+        await io.wait();
+        if (stopped() !== undefined) {
+            return stopped();
+        }
+        exports.asyncify_start_rewind(area);
+    }
+}
+
+// A decoder of one stream of UTF-8 output, piece by piece: a character
+// split between two writes comes out whole. Called with no bytes, it gives
+// what is left at the end.
+export function text_stream() {
+    const decoder = new TextDecoder();
+    return (bytes) =>
+        bytes === undefined ? decoder.decode() : decoder.decode(bytes, { stream: true });
+}

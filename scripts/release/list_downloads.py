@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Lists the release's downloads.
+
+  list_downloads.py DIST SITE
+      Puts the licence beside the downloads, writes DIST/SHA256SUMS (sorted
+      by name) and DIST/downloads.json (in the order a person reads them),
+      and copies the web site's files to the top of DIST, so that the folder
+      is itself the site that lists them.
+  list_downloads.py --table DIST
+      Prints each download's name, size and checksum.
+"""
+
+import hashlib
+import json
+import os
+import re
+import shutil
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOP = os.path.dirname(os.path.dirname(HERE))
+LICENCE = "LICENSE.txt"
+
+
+def architectures():
+    """The Linux architectures in the table's order, the build machine's
+    own (amd64) first."""
+    names = ["amd64"]
+    with open(os.path.join(TOP, "cmake", "linux", "architectures.tsv")) as f:
+        names += [line.split("\t")[0] for line in f if line.strip() and line[0] != "#"]
+    return names
+
+
+def describe(name):
+    """(order, platform) of a download, by its name."""
+    linux = architectures()
+    deb = re.match(r"zembrisk_[^_]+_([a-z0-9]+)\.deb$", name)
+    if deb and deb.group(1) in linux:
+        return (0, linux.index(deb.group(1)), name), "Debian %s" % deb.group(1)
+    tarball = re.match(r"zembrisk-.+-linux-([a-z0-9]+)\.tar\.gz$", name)
+    if tarball and tarball.group(1) in linux:
+        return (0, linux.index(tarball.group(1)), name), "Linux %s" % tarball.group(1)
+    for order, (pattern, platform) in enumerate([
+            (r"-win64\.zip$", "Windows x86-64"), (r"-freedos\.zip$", "FreeDOS"),
+            (r"-web\.zip$", "Web"), (r"^zembrisk-[0-9.]+\.tar\.gz$", "Source"),
+            (r"^zembrisk_[^_]+\.(dsc|tar\.xz)$", "Debian source"),
+            (r"^%s$" % re.escape(LICENCE), "Licence")]):
+        if re.search(pattern, name):
+            return (1 + order, 0, name), platform
+    sys.exit("list_downloads.py: %s is no download this knows" % name)
+
+
+def downloads(dist):
+    """[(name, platform)] of DIST's downloads, in reading order."""
+    names = [n for n in os.listdir(dist) if re.search(r"\.(deb|zip|tar\.gz|tar\.xz|dsc)$", n)]
+    names.append(LICENCE)
+    described = sorted((describe(n), n) for n in names)
+    return [(name, platform) for (_, platform), name in described]
+
+
+def sha256(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def write_lists(dist, site):
+    shutil.copyfile(os.path.join(TOP, "LICENSE"), os.path.join(dist, LICENCE))
+    listed = [{"platform": platform, "file": name,
+               "size": os.path.getsize(os.path.join(dist, name)),
+               "sha256": sha256(os.path.join(dist, name))} for name, platform in downloads(dist)]
+    with open(os.path.join(dist, "SHA256SUMS"), "w", encoding="ascii") as f:
+        for entry in sorted(listed, key=lambda e: e["file"].encode()):
+            f.write("%s  %s\n" % (entry["sha256"], entry["file"]))
+    with open(os.path.join(dist, "downloads.json"), "w", encoding="ascii") as f:
+        json.dump(listed, f, indent=2)
+        f.write("\n")
+    for name in sorted(os.listdir(site)):
+        source = os.path.join(site, name)
+        if os.path.exists(os.path.join(dist, name)) and name != LICENCE:
+            sys.exit("list_downloads.py: the site's %s would replace a download" % name)
+        if os.path.isdir(source):
+            shutil.copytree(source, os.path.join(dist, name))
+        else:
+            shutil.copyfile(source, os.path.join(dist, name))
+    # The site's licence is the project's licence, the one listed.
+    if sha256(os.path.join(dist, LICENCE)) != sha256(os.path.join(TOP, "LICENSE")):
+        sys.exit("list_downloads.py: the site's %s is not LICENSE" % LICENCE)
+
+
+def print_table(dist):
+    with open(os.path.join(dist, "downloads.json"), encoding="ascii") as f:
+        listed = json.load(f)
+    width = max(len(e["file"]) for e in listed)
+    print("%-*s  %9s  %s" % (width, "file", "bytes", "sha256"))
+    for e in listed:
+        print("%-*s  %9d  %s" % (width, e["file"], e["size"], e["sha256"]))
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "--table":
+        print_table(argv[2])
+    elif len(argv) == 3 and not argv[1].startswith("-"):
+        write_lists(argv[1], argv[2])
+    else:
+        sys.stderr.write(__doc__)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The source archive, zembrisk-VERSION.tar.gz in DIST, and the same files
+# as SOURCES_ZIP for the FreeDOS package: what the repository holds (from a
+# clone, the files git knows; from an unpacked archive, every file but the
+# builds), under zembrisk-VERSION/.
+#
+# Usage: pack_source.sh VERSION DIST SOURCES_ZIP
+set -euo pipefail
+version=$1
+dist=$2
+sources_zip=$3
+here=$(dirname "$0")
+list=$(mktemp)
+trap 'rm -f "$list"' EXIT
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files >"$list"
+else
+    find . -path ./build -prune -o -path ./.git -prune -o -name __pycache__ -prune -o \
+        -name compile_commands.json -o -type f -printf '%P\n' >"$list"
+fi
+"$here/pack.py" tar.gz "$dist/zembrisk-$version.tar.gz" . --prefix "zembrisk-$version" \
+    --files "$list"
+"$here/pack.py" zip "$sources_zip" . --prefix "zembrisk-$version" --files "$list"
