@@ -1,13 +1,18 @@
-#!/usr/bin/python3
-"""Figures of the web page, in headless Chromium (run with Debian's
-/usr/bin/python3, which has python3-selenium):
+#!/usr/bin/env python3
+"""Figures of the web page, in headless Chromium and Firefox ESR, both
+driven through tests/web/driver.mjs (its folder named by
+ZEMBRISK_WEB_DRIVER, as the web build installs it):
 
-  bench/web_bench.py SITE [--loads N] [--runs N]
+  bench/web_bench.py SITE [--loads N] [--runs N] [--engine chromium|firefox]...
 
-- the page's weight: every file the page loads, each gzipped at level 9;
-- the first prompt: from the start of navigation until the screen shows
-  "Enter File Size in Bytes:" (the next animation frame after the text is
-  in the page), over N loads from a local server with the cache off;
+- what the page needs for its first prompt (index.html, the script and
+  the module), each file gzipped at level 9, and the whole;
+- the first prompt: from the start of navigation (performance.timeOrigin)
+  until the animation frame after "Enter File Size in Bytes:" is in the
+  page, over N loads, each a first visit (no service worker, the server's
+  answers marked no-store), alternating with loads of a static page that
+  holds the same 25 rows as text, timed the same way in the same browser;
+  the medians and their ratio;
 - the run of the 11,515-digit exact tie (fuzz/corpus/fuzz_reply/
   longest_midpoint) through run(), instantiation included, and of
   "900 12" for comparison, over N runs each.
@@ -17,23 +22,37 @@ Run from the top of the repository after `cmake --workflow --preset web`.
 
 import argparse
 import gzip
+import html
 import os
+import shutil
 import statistics
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
 import browser  # noqa: E402
 
+PROMPT = "Enter File Size in Bytes:"
+
 # Runs in every page before its own scripts: notes when the prompt is drawn.
 WATCH_PROMPT = """
 new MutationObserver((changes, observer) => {
     const screen = document.querySelector('.zembrisk-screen');
-    if (screen && screen.textContent.includes('Enter File Size in Bytes:')) {
+    if (screen && screen.textContent.includes('%s')) {
         observer.disconnect();
         requestAnimationFrame(() => { window.zembrisk_prompt_at = performance.now(); });
     }
 }).observe(document, { subtree: true, childList: true, characterData: true });
+""" % PROMPT
+
+STATIC_PAGE = """<!DOCTYPE html>
+<html lang="en"><meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>Zembrisk</title>
+<body style="margin: 0; background: #000; color: #aaa">
+<pre class="zembrisk-screen" style="font: 19px/1.25 monospace; margin: 0; padding: 0.5em">%s</pre>
+</body></html>
 """
 
 TIME_RUNS = """
@@ -50,6 +69,42 @@ import(url).then(async ({ run }) => {
 });
 """
 
+NEEDED = ("index.html", "zembrisk.js", "zembrisk.wasm")
+
+
+def prompt_time(driver, url):
+    driver.get(url)
+    for _ in range(2000):
+        at = driver.execute_script("return window.zembrisk_prompt_at ?? null;")
+        if at is not None:
+            return at
+    raise RuntimeError("%s showed no first prompt" % url)
+
+
+def measure(engine, work, loads, runs):
+    with browser.serve(work) as server, browser.browser(engine, 1280, 800) as driver:
+        server.no_store = True
+        driver.request("before_scripts", source=WATCH_PROMPT)
+        page_url = server.url + "index.html"
+        prompt_time(driver, page_url)
+        rows = driver.execute_script(
+            "return document.querySelector('.zembrisk-screen').textContent;")
+        with open(os.path.join(work, "static.html"), "w") as f:
+            f.write(STATIC_PAGE % html.escape(rows))
+        page, static = [], []
+        for _ in range(loads):
+            page.append(prompt_time(driver, page_url))
+            static.append(prompt_time(driver, server.url + "static.html"))
+        prompt_time(driver, page_url)
+        url = server.url + browser.script_url(driver).lstrip("./")
+        corpus = os.path.join(HERE, "..", "fuzz", "corpus", "fuzz_reply", "longest_midpoint")
+        with open(corpus) as f:
+            tie = f.read().strip()
+        timed = {}
+        for name, reply in [("900 12", "900 12\n"), ("11,515-digit tie", tie + " 1\n")]:
+            timed[name] = driver.execute_async_script(TIME_RUNS, url, reply, runs)
+        return driver.version, page, static, timed
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
@@ -57,53 +112,41 @@ def main():
     parser.add_argument("site")
     parser.add_argument("--loads", type=int, default=31)
     parser.add_argument("--runs", type=int, default=51)
+    parser.add_argument("--engine", action="append", choices=["chromium", "firefox"])
     args = parser.parse_args()
 
-    with browser.serve(args.site) as server, browser.chromium() as driver:
-        driver.execute_cdp_cmd("Network.enable", {})
-        driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_PROMPT})
-        times = []
-        parsed = []
-        for _ in range(args.loads):
-            driver.get(server.url + "index.html")
-            times.append(browser_wait(driver))
-            parsed.append(driver.execute_script(
-                "return performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd;"))
-        loaded = sorted({p.split("?")[0].lstrip("/") for p in server.requests})
-        url = server.url + browser.script_url(driver).lstrip("./")
-        corpus = os.path.join(HERE, "..", "fuzz", "corpus", "fuzz_reply", "longest_midpoint")
-        with open(corpus) as f:
-            tie = f.read().strip()
-        runs = {}
-        for name, reply in [("900 12", "900 12\n"), ("11,515-digit tie", tie + " 1\n")]:
-            runs[name] = driver.execute_async_script(TIME_RUNS, url, reply, args.runs)
-
     weight = 0
-    print("page weight (gzip -9):")
-    for name in loaded:
+    print("what the first prompt needs (gzip -9):")
+    for name in NEEDED:
         with open(os.path.join(args.site, name), "rb") as f:
             data = f.read()
         packed = len(gzip.compress(data, 9))
         weight += packed
-        print("  %-16s %6d bytes, %6d gzipped" % (name, len(data), packed))
-    print("  all %d files: %d bytes gzipped (%.1f KiB)" % (len(loaded), weight, weight / 1024))
-    print("first prompt after navigation, %d loads: median %.1f ms (min %.1f, max %.1f)" % (
-        len(times), statistics.median(times), min(times), max(times)))
-    print("  (the page itself parsed and its script run: median %.1f ms)" % (
-        statistics.median(parsed)))
-    for name, (spans, line, status) in runs.items():
-        print("run(%s), %d runs: median %.2f ms (min %.2f): status %d, %s" % (
-            name, len(spans), statistics.median(spans), min(spans), status, line))
+        print("  %-14s %6d bytes, %6d gzipped" % (name, len(data), packed))
+    print("  the %d files: %d bytes gzipped (%.1f KiB)" % (len(NEEDED), weight, weight / 1024))
+
+    # A first visit each time: the copy has no service worker to register.
+    work = tempfile.mkdtemp(prefix="zembrisk_bench_")
+    try:
+        for name in os.listdir(args.site):
+            if name != "service-worker.js":
+                shutil.copy(os.path.join(args.site, name), work)
+        for engine in args.engine or ["chromium", "firefox"]:
+            version, page, static, timed = measure(engine, work, args.loads, args.runs)
+            print("%s (%s), first prompt from the start of navigation, %d loads each, "
+                  "alternating, no-store:" % (engine, version, len(page)))
+            print("  the page:        median %.1f ms (min %.1f, max %.1f)"
+                  % (statistics.median(page), min(page), max(page)))
+            print("  the static page: median %.1f ms (min %.1f, max %.1f)"
+                  % (statistics.median(static), min(static), max(static)))
+            print("  ratio of the medians: %.2f"
+                  % (statistics.median(page) / statistics.median(static)))
+            for name, (spans, line, status) in timed.items():
+                print("  run(%s), %d runs: median %.2f ms (min %.2f): status %d, %s" % (
+                    name, len(spans), statistics.median(spans), min(spans), status, line))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
     return 0
-
-
-def browser_wait(driver):
-    for _ in range(500):
-        at = driver.execute_script("return window.zembrisk_prompt_at ?? null;")
-        if at is not None:
-            return at
-    raise RuntimeError("the page showed no first prompt")
 
 
 if __name__ == "__main__":

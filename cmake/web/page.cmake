@@ -1,7 +1,9 @@
 # The web page, made from the linked module: build/web/site/ (index.html,
-# zembrisk.js, zembrisk.wasm, LICENSE.txt), the one-file page
+# zembrisk.js, zembrisk.wasm, LICENSE.txt, the manifest, its icons and the
+# service worker), the one-file page
 # build/web/zembrisk-<version>.html that works from file://.
 find_program(ZEMBRISK_WASM_OPT wasm-opt REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(site ${PROJECT_BINARY_DIR}/site)
 set(module ${site}/zembrisk.wasm)
 set(one_file ${PROJECT_BINARY_DIR}/zembrisk-${PROJECT_VERSION}.html)
@@ -18,16 +20,31 @@ add_custom_command(OUTPUT ${module}
   COMMENT "Making the program's reads resumable: site/zembrisk.wasm"
   VERBATIM)
 
-set(site_files ${site}/index.html ${site}/zembrisk.js ${site}/zembrisk.wasm ${site}/LICENSE.txt)
+# The icons, drawn by a script: the same bytes on every build.
+find_program(ZEMBRISK_PYTHON python3 REQUIRED)
+set(icons)
+foreach(size 192 512)
+  add_custom_command(OUTPUT ${site}/icon-${size}.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
+    COMMAND ${ZEMBRISK_PYTHON} ${page_sources}/icon.py ${size} ${site}/icon-${size}.png
+    DEPENDS ${page_sources}/icon.py
+    COMMENT "Drawing the page's icon: site/icon-${size}.png"
+    VERBATIM)
+  list(APPEND icons ${site}/icon-${size}.png)
+endforeach()
+
+set(written ${site}/index.html ${site}/zembrisk.js ${site}/LICENSE.txt
+            ${site}/manifest.webmanifest ${site}/service-worker.js)
+set(site_files ${written} ${site}/zembrisk.wasm ${icons})
 # The script's modules, joined into one script by site.py; the start-up of
-# index.html; the module's source for the site and for the one-file page.
+# index.html and its style; the module's source for the site and for the
+# one-file page.
 set(page_inputs)
-foreach(file runner.js screen.js line.js view.js style.js zembrisk.js page.js source.js
-             inlined.js index.html.in preload.html.in)
+foreach(file runner.js screen.js line.js view.js style.js zembrisk.js page.js page.css source.js
+             inlined.js index.html.in preload.html.in manifest.webmanifest service-worker.js)
   list(APPEND page_inputs ${page_sources}/${file})
 endforeach()
-find_program(ZEMBRISK_PYTHON python3 REQUIRED)
-add_custom_command(OUTPUT ${site}/index.html ${site}/zembrisk.js ${site}/LICENSE.txt ${one_file}
+add_custom_command(OUTPUT ${written} ${one_file}
   COMMAND ${ZEMBRISK_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/site.py ${module} ${page_sources}
           ${PROJECT_SOURCE_DIR}/LICENSE ${site} ${one_file} ${PROJECT_VERSION}
   DEPENDS ${module} ${page_inputs} ${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_LIST_DIR}/site.py

@@ -3,9 +3,10 @@ sources (console/web/):
 
   site.py MODULE SOURCES LICENSE SITE ONE_FILE VERSION
 
-MODULE is the module, already in the site folder (zembrisk.wasm); SITE
-gets index.html, zembrisk.js and LICENSE.txt; ONE_FILE is the page that is
-one file, with the script and the module inlined.
+MODULE is the module, already in the site folder (zembrisk.wasm) beside
+the icons; SITE gets index.html, zembrisk.js, LICENSE.txt, the manifest and
+the service worker, whose list of the site's files is filled here; ONE_FILE
+is the page that is one file, with the script and the module inlined.
 
 The script's modules are joined into one file, in the order of their
 imports, each import dropped (the names they share are one scope then: a
@@ -86,15 +87,19 @@ def script_hash(script):
     return "'sha256-%s'" % base64.b64encode(digest).decode("ascii")
 
 
-def policy(script, sources):
+def policy(script, style, sources):
     """The page's Content-Security-Policy: no request but the page's own
     files, no cookies or storage reached by anything, no framing tricks
-    through <base>."""
+    through <base>. The site also has its manifest, its icons and the
+    worker that keeps its files."""
     scripts = (sources + " " if sources else "") + script_hash(script)
     words = ["default-src 'none'", "script-src %s 'wasm-unsafe-eval'" % scripts,
-             "img-src data:", "base-uri 'none'", "form-action 'none'"]
+             "style-src %s" % script_hash(style), "base-uri 'none'", "form-action 'none'"]
     if sources:
-        words.append("connect-src %s" % sources)
+        words += ["img-src %s" % sources, "connect-src %s" % sources,
+                  "manifest-src %s" % sources, "worker-src %s" % sources]
+    else:
+        words.append("img-src data:")
     return "; ".join(words)
 
 
@@ -119,22 +124,37 @@ def main(argv):
     script_file = "zembrisk.js?v=%s" % token(version, script_bytes)
 
     template = read(os.path.join(sources, "index.html.in"))
+    style = read(os.path.join(sources, "page.css"))
     start_up = read(os.path.join(sources, START_UP))
     site_start_up = "\n" + start_up.replace('from "./%s"' % ENTRY, 'from "./%s"' % script_file)
     preload = fill(read(os.path.join(sources, "preload.html.in")),
                    {"SCRIPT_FILE": script_file, "MODULE_FILE": module_file})
     write(os.path.join(site, "index.html"), fill(template, {
-        "NOTICE": notice, "POLICY": policy(site_start_up, "'self'"), "PRELOAD": preload,
-        "VERSION": version, "SCRIPT": site_start_up}))
+        "NOTICE": notice, "POLICY": policy(site_start_up, style, "'self'"), "PRELOAD": preload,
+        "VERSION": version, "STYLE": style, "SCRIPT": site_start_up}))
     write(os.path.join(site, "LICENSE.txt"), licence_text)
+    write(os.path.join(site, "manifest.webmanifest"),
+          read(os.path.join(sources, "manifest.webmanifest")))
+    # The worker keeps the page under the name a visit starts from and the
+    # files it asks for; a new page is a new cache.
+    with open(os.path.join(site, "index.html"), "rb") as f:
+        site_token = token(version, f.read())
+    kept = ["./", script_file, module_file, "manifest.webmanifest", "icon-192.png",
+            "icon-512.png"]
+    write(os.path.join(site, "service-worker.js"), fill(
+        read(os.path.join(sources, "service-worker.js")),
+        {"SITE_FILES": " ".join(kept), "SITE_TOKEN": site_token}))
 
     inlined = fill(read(os.path.join(sources, "inlined.js")),
                    {"MODULE_BASE64": base64.b64encode(module_bytes).decode("ascii")})
-    one_file_script = "\n%s\n%s" % (bundle(sources, ENTRY, {"source.js": inlined}),
-                                    IMPORT.sub("", start_up))
+    # The start-up after the script, in a block of its own, so that its
+    # names cannot meet the script's.
+    one_file_script = "\n%s{\n%s}\n" % (bundle(sources, ENTRY, {"source.js": inlined}),
+                                        IMPORT.sub("", start_up))
     write(one_file, fill(template, {
-        "NOTICE": notice, "POLICY": policy(one_file_script, ""), "PRELOAD": "",
-        "VERSION": version, "SCRIPT": one_file_script}))
+        "NOTICE": notice, "POLICY": policy(one_file_script, style, ""),
+        "PRELOAD": '<link rel="icon" href="data:,">\n', "VERSION": version, "STYLE": style,
+        "SCRIPT": one_file_script}))
     return 0
 
 

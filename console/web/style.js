@@ -9,11 +9,15 @@
 // they go elsewhere. The cursor is a span in the text, on its cell whatever
 // the line height or letter spacing; a wide character has two cells. Rows
 // carry no blanks past their end: a hidden row of 80 keeps the screen's
-// width.
+// width, and the screen is 25 rows high, its last row empty or not. Forced
+// colours take away backgrounds and shadows: the screen keeps an edge (a
+// transparent border is drawn in the system's text colour), and the cursor
+// is a border, which they keep.
 export const style = `
 .zembrisk { position: relative; display: inline-block; font: 1em/1.25 monospace; }
 .zembrisk-screen { margin: 0; padding: 0.5em; background: #000; color: #aaa;
-  font-size: min(1em, calc((100vw - 1rem) / 50)); white-space: pre; position: relative; }
+  font-size: min(1em, calc((100vw - 1rem) / 50)); white-space: pre; position: relative;
+  min-height: 25lh; }
 .zembrisk-screen::before { display: block; height: 0; visibility: hidden;
   content: "                                                                                "; }
 .zembrisk-cursor { box-shadow: inset 0 -0.15em #aaa;
@@ -30,4 +34,9 @@ export const style = `
   clip-path: inset(50%); white-space: nowrap; }
 .zembrisk-status { margin: 0.5em 0; }
 .zembrisk-status[hidden] { display: none; }
+@media (forced-colors: active) {
+  .zembrisk-screen { border: 1px solid transparent; }
+  .zembrisk-cursor { box-shadow: none; border-bottom: 0.15em solid CanvasText; }
+  .zembrisk:not(:focus-within) .zembrisk-cursor { box-shadow: none; border: 1px solid CanvasText; }
+}
 `;

@@ -162,17 +162,27 @@ export function mount(host, options = {}) {
     let closed = false;
     let unsaid = "";
     let drawing = false;
+    let dirty = false;
 
+    // Changes are drawn once a frame; a screen the program waits on is
+    // settled, and is drawn at once (the first prompt a frame sooner).
     const draw = () => {
-        drawing = false;
+        dirty = false;
         text.replaceChildren(...screen_nodes(document, screen));
         frame.dataset.row = screen.row;
         frame.dataset.column = screen.column;
     };
+    const drawn = () => {
+        drawing = false;
+        if (dirty) {
+            draw();
+        }
+    };
     const redraw = () => {
+        dirty = true;
         if (!drawing) {
             drawing = true;
-            requestAnimationFrame(draw);
+            requestAnimationFrame(drawn);
         }
     };
     const say = () => {
@@ -342,7 +352,7 @@ export function mount(host, options = {}) {
             // The program waits for a reply: the screen shows what it will read.
             wait: () => {
                 reshow(line, screen);
-                redraw();
+                draw();
                 say();
                 return run_queue.wait();
             },

@@ -1,7 +1,8 @@
-// Whole runs in the web page, in headless Chromium: the command is the
-// browser runner (tests/web/browser.py), the site folder, and how the input
-// arrives ("whole"; "lines": a line at a time, each once the program has
-// read all before it and waits; "bytes": a byte at a time). A page has no
+// Whole runs in the web page, in a headless browser: the command is the
+// interpreter of the browser runner (tests/web/browser.py), the runner, the
+// site folder, how the input arrives ("whole"; "lines": a line at a time,
+// each once the program has read all before it and waits; "bytes": a byte
+// at a time) and the browser ("chromium" or "firefox"). A page has no
 // command line, so words after those are not given to the program: it would
 // ignore them anyway. Every request of the table runs in one browser
 // session, ahead of the tests.
@@ -78,20 +79,21 @@ std::vector<run_result> run_all(const std::vector<run_request>& requests) {
     }
     write_file(work.path / "cases", cases);
     const std::vector<std::string>& c = requests[0].command;
-    const std::vector<std::string> words = {"/usr/bin/python3",
-                                            c[0],
-                                            "cases",
+    const std::vector<std::string> words = {c[0],
                                             c[1],
+                                            "cases",
                                             c[2],
+                                            c[3],
                                             (work.path / "cases").string(),
-                                            (work.path / "results").string()};
+                                            (work.path / "results").string(),
+                                            c[4]};
     const bool ran = run_to_end(words);
     std::istringstream lines(read_file(work.path / "results"));
     for (run_result& result : results) {
         std::string output;
         std::string error;
         if (!ran || !(lines >> result.status >> output >> error)) {
-            result.failure = "the browser runner failed: " + c[0];
+            result.failure = "the browser runner failed: " + c[1];
             continue;
         }
         result.output = bytes_of(output);
@@ -118,8 +120,9 @@ run_result run_program(const run_request& request) {
 }
 
 const char* cannot_run_here(const run_request& request) {
-    if (request.command.size() < 3) {
-        return "the command is the browser runner, the site folder and how the input arrives";
+    if (request.command.size() < 5) {
+        return "the command is the runner's interpreter, the runner, the site folder, how the "
+               "input arrives and the browser";
     }
     if (request.output_to != output_kind::captured || request.error_to != error_kind::captured) {
         return "a page keeps everything the program writes: no stream of it can fail";

@@ -1,26 +1,29 @@
-"""The web page in headless Chromium, for the tests: a plain static file
-server that sends the module as application/octet-stream, the browser
-driven by Selenium, and runs of the program through the page's script.
+"""The web page in headless browsers, for the tests: a plain static file
+server that sends the module as application/octet-stream, Chromium driven
+by Selenium, Chromium or Firefox driven through driver.mjs (puppeteer-core,
+its folder named by ZEMBRISK_WEB_DRIVER), and runs of the program through
+the page's script.
 
-Run with Debian's /usr/bin/python3, for which python3-selenium is installed.
+chromium() needs a python3 that has Selenium (Debian's python3-selenium).
 
-  browser.py cases SITE MODE CASES RESULTS
+  browser.py cases SITE MODE CASES RESULTS [ENGINE]
       Runs the program once per line of CASES (the input in hex) through
       run(), MODE "whole" (the input there at once), "lines" (a line at a
       time, each after the program has read all before it) or "bytes" (a
       byte at a time, so that reads wait in the middle of a number), and writes
       one line per case to RESULTS: the status, then standard output and
-      standard error in hex (a "-" for an empty text).
+      standard error in hex (a "-" for an empty text). ENGINE is
+      "chromium" (the default) or "firefox".
 """
 
 import contextlib
 import functools
 import http.server
+import json
+import os
+import subprocess
 import sys
 import threading
-
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 
 CHROMIUM = "/usr/lib/chromium/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
@@ -29,20 +32,44 @@ CHROMEDRIVER = "/usr/bin/chromedriver"
 class _Handler(http.server.SimpleHTTPRequestHandler):
     # What a server that knows nothing of WebAssembly sends for it.
     extensions_map = {".wasm": "application/octet-stream", ".js": "text/javascript",
-                      ".html": "text/html", ".txt": "text/plain", "": "application/octet-stream"}
+                      ".html": "text/html", ".txt": "text/plain", ".png": "image/png",
+                      ".json": "application/json",
+                      ".webmanifest": "application/manifest+json",
+                      "": "application/octet-stream"}
+
+    def end_headers(self):
+        if self.server.no_store:
+            self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+    def do_GET(self):
+        # A slow connection for the files whose names the test gave.
+        for name, seconds in self.server.delays.items():
+            if self.path.split("?")[0].endswith(name):
+                threading.Event().wait(seconds)
+        super().do_GET()
 
     def log_message(self, *args):
-        self.server.requests.append(self.path)
+        # What the service worker asks for, to keep, is listed apart.
+        if self.headers.get("Referer", "").split("?")[0].endswith("/service-worker.js"):
+            self.server.worker_requests.append(self.path)
+        else:
+            self.server.requests.append(self.path)
 
 
 @contextlib.contextmanager
 def serve(folder):
     """A static file server for `folder` on a free port of 127.0.0.1;
-    yields the server, whose `url` is its address and whose `requests`
-    lists the paths asked for."""
+    yields the server, whose `url` is its address, whose `requests` lists
+    the paths the pages asked for, `worker_requests` those of the service
+    worker, whose `delays` (a file name's end: seconds) slows files, and
+    whose `no_store` keeps every answer out of the browser's cache."""
     handler = functools.partial(_Handler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     server.requests = []
+    server.worker_requests = []
+    server.delays = {}
+    server.no_store = False
     server.url = "http://127.0.0.1:%d/" % server.server_address[1]
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
@@ -56,7 +83,10 @@ def serve(folder):
 @contextlib.contextmanager
 def chromium(width=1000, height=800):
     """Headless Chromium with no display, its garbage collector callable
-    from the page (gc()) and its heap sizes exact."""
+    from the page (gc()) and its heap sizes exact. (Selenium is needed for
+    this browser only: the others go through driver.mjs.)"""
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
     for argument in ["--headless=new", "--no-sandbox", "--disable-gpu",
@@ -68,6 +98,55 @@ def chromium(width=1000, height=800):
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
     driver.set_script_timeout(600)
+    try:
+        yield driver
+    finally:
+        driver.quit()
+
+
+class node_driver:
+    """A browser driven through driver.mjs, with the few calls of
+    Selenium's that the tests use (get, execute_script,
+    execute_async_script) and the rest by name."""
+
+    def __init__(self, engine, width, height):
+        folder = os.environ["ZEMBRISK_WEB_DRIVER"]
+        self.engine = engine
+        self.process = subprocess.Popen(
+            [os.environ.get("ZEMBRISK_NODE", "node"), os.path.join(folder, "driver.mjs")],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.version = self.request("launch", engine=engine, width=width, height=height)
+
+    def request(self, op, **fields):
+        fields["op"] = op
+        self.process.stdin.write(json.dumps(fields) + "\n")
+        self.process.stdin.flush()
+        answer = json.loads(self.process.stdout.readline() or '{"error": "the driver ended"}')
+        if "error" in answer:
+            raise RuntimeError("%s: %s" % (op, answer["error"]))
+        return answer["value"]
+
+    def get(self, url):
+        self.request("get", url=url)
+
+    def execute_script(self, body, *args):
+        return self.request("script", body=body, args=list(args))
+
+    def execute_async_script(self, body, *args):
+        return self.request("async_script", body=body, args=list(args))
+
+    def quit(self):
+        try:
+            self.request("quit")
+        finally:
+            self.process.stdin.close()
+            self.process.wait(timeout=60)
+
+
+@contextlib.contextmanager
+def browser(engine, width=1000, height=800):
+    """Chromium or Firefox, headless, through driver.mjs."""
+    driver = node_driver(engine, width, height)
     try:
         yield driver
     finally:
@@ -139,13 +218,15 @@ def run_cases(driver, site_url, inputs, mode):
 
 
 def main(argv):
-    if len(argv) != 6 or argv[1] != "cases" or argv[3] not in ("whole", "lines", "bytes"):
+    if len(argv) not in (6, 7) or argv[1] != "cases" or argv[3] not in ("whole", "lines", "bytes") \
+            or argv[6:] not in ([], ["chromium"], ["firefox"]):
         sys.stderr.write(__doc__)
         return 2
     site, mode, cases, out = argv[2], argv[3], argv[4], argv[5]
     with open(cases) as f:
         inputs = [bytes.fromhex(line.strip()) for line in f.read().splitlines()]
-    with serve(site) as server, chromium() as driver:
+    engine = argv[6] if len(argv) == 7 else "chromium"
+    with serve(site) as server, (browser(engine) if engine == "firefox" else chromium()) as driver:
         results = run_cases(driver, server.url, inputs, mode)
     with open(out, "w") as f:
         for status, output, error in results:

@@ -20,13 +20,10 @@ check by check (each a ctest test):
 Run with Debian's /usr/bin/python3 (python3-selenium).
 """
 
-import functools
-import http.server
 import os
 import shutil
 import sys
 import tempfile
-import threading
 import time
 
 from selenium.webdriver.common.action_chains import ActionChains
@@ -180,30 +177,15 @@ def keys(site, linux_program):
         tmux.close()
 
 
-class slow_handler(browser._Handler):
-    """The module comes late, as on a slow connection."""
-
-    def do_GET(self):
-        if self.path.startswith("/zembrisk.wasm"):
-            time.sleep(self.server.delay)
-        super().do_GET()
-
-
-def slow_server(folder, delay):
-    server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(slow_handler, directory=folder))
-    server.requests = []
-    server.delay = delay
-    server.url = "http://127.0.0.1:%d/" % server.server_address[1]
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
 def loading(driver, url):
     """Opens the page without waiting for its load (which a preload that has
     not come holds back): back once the screen is there."""
     driver.get("about:blank")
     driver.execute_cdp_cmd("Network.clearBrowserCache", {})
+    # The service worker of the last visit would give the module at once.
+    origin = "/".join(url.split("/")[:3])
+    driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
+        "origin": origin, "storageTypes": "service_workers,cache_storage"})
     driver.execute_script("location.href = arguments[0];", url)
     wait_until(lambda: driver.execute_script(
         "return document.querySelector('.zembrisk') !== null;"))
@@ -223,9 +205,10 @@ import('./' + arguments[0]).then(({ run }) => {
 
 def typeahead(site, linux_program):
     tmux = terminal(linux_program)
-    server = slow_server(site, 2.0)
-    try:
-        with browser.chromium() as driver:
+    # The module comes late, as on a slow connection.
+    with browser.serve(site) as server, browser.chromium() as driver:
+        server.delays["zembrisk.wasm"] = 2.0
+        try:
             # Whole replies typed ahead are read as on a terminal.
             for name, keys_typed in [("replies typed ahead", ["900", "Enter", "12", "Enter"])]:
                 tmux.start(name, delay=2)
@@ -257,10 +240,8 @@ def typeahead(site, linux_program):
                                               browser.script_url(driver).lstrip("./"))
             check(got[0].startswith("AbortError") and got[1] == "loading",
                   "a run aborted while the module loads: %r" % got)
-    finally:
-        server.shutdown()
-        server.server_close()
-        tmux.close()
+        finally:
+            tmux.close()
 
 
 SESSION = """

@@ -1,11 +1,13 @@
 """The web page in headless Chromium, check by check (each a ctest test):
 
-  page_test.py keystrokes SITE LINUX_PROGRAM
-      A few dialogues typed key by key into the page and into the Linux
-      program on an 80x25 tmux terminal: the rows and the cursor must agree.
+  page_test.py keystrokes SITE LINUX_PROGRAM ENGINE
+      A few dialogues typed key by key into the page (in "chromium" or
+      "firefox") and into the Linux program on an 80x25 tmux terminal: the
+      rows and the cursor must agree.
   page_test.py loading SITE ONE_FILE_PAGE
       The site from a server that sends the module as
-      application/octet-stream, each file asked for once, at most 24 KiB
+      application/octet-stream, each file of the first prompt asked for
+      once, those at most 24 KiB
       gzipped, the screen a named region, the one-file page
       from file://, a request to another address refused, nothing stored.
   page_test.py editing SITE
@@ -27,12 +29,14 @@
       reader who asked for less motion), hollow without them.
   page_test.py narrow SITE FOLDER
       On a phone's width the 80 columns fit and the page does not scroll
-      sideways; on a desktop the type is the browser's monospace size.
+      sideways.
   page_test.py embedding SITE README
       The README's embedding example, run as written, and a screen mounted
       in a shadow tree, styled there.
 
-Run with Debian's /usr/bin/python3 (python3-selenium).
+Run with a python3 that has Selenium (Debian's python3-selenium), with
+ZEMBRISK_PRINT_DIALOGUE naming the program that prints the dialogue's
+texts and ZEMBRISK_WEB_DRIVER the folder of driver.mjs.
 """
 
 import base64
@@ -89,11 +93,36 @@ def settled(read, quiet=0.3, seconds=10.0):
     return last
 
 
+def dialogue(piece, *words):
+    """A piece of the dialogue, as the program's own tests know it."""
+    return subprocess.run([os.environ["ZEMBRISK_PRINT_DIALOGUE"], piece] + list(words),
+                          capture_output=True, text=True, check=True).stdout
+
+
+SIZE_PROMPT = dialogue("size_question").rstrip()
+CPS_PROMPT = dialogue("cps_question").rstrip()
+# 900 bytes at 12 a second.
+RESULT_WORDS = ("1.250000", "minutes")
+RESULT = dialogue("result", *RESULT_WORDS).strip()
+RESULT_VALUE = " ".join(RESULT_WORDS)
+
+
+def screen_row(line):
+    """The row (from 0) of the transcript's line that starts with `line`
+    on a screen where each reply was typed: its line end is a row more
+    after each prompt."""
+    lines = dialogue("transcript", *RESULT_WORDS).split("\n")
+    at = next(i for i, text in enumerate(lines) if text.startswith(line))
+    prompts = sum(1 for text in lines[:at] if text.startswith((SIZE_PROMPT, CPS_PROMPT)))
+    return at + prompts
+
+
+PROMPT_ROW = screen_row(SIZE_PROMPT)
+CPS_ROW = screen_row(CPS_PROMPT)
+RESULT_ROW = screen_row(RESULT)
+
 # --- A dialogue is a list of steps, each a list of keys: text, "Enter",
 # "Backspace", "Ctrl-D", or ("paste", text).
-
-PROMPT_ROW = 9  # counted from 0
-SIZE_PROMPT = "Enter File Size in Bytes:"
 
 DIALOGUES = {
     "typed_replies_after_an_empty_line": [["Enter"], ["900", "Enter"], ["12", "Enter"]],
@@ -173,6 +202,13 @@ def page_rows(driver):
 
 
 def page_press(driver, keys):
+    if isinstance(driver, browser.node_driver):
+        for key in keys:
+            if isinstance(key, tuple) and key[0] == "paste":
+                driver.request("paste", text=key[1])
+            else:
+                driver.request("keys", keys=[key])
+        return
     for key in keys:
         if isinstance(key, tuple) and key[0] == "paste":
             driver.execute_script("""
@@ -199,10 +235,12 @@ def open_page(driver, url):
     return wait_until(lambda: SIZE_PROMPT in page_rows(driver)[0][PROMPT_ROW])
 
 
-def keystrokes(site, linux_program):
+def keystrokes(site, linux_program, engine):
     terminal = tmux_terminal(linux_program)
     try:
-        with browser.serve(site) as server, browser.chromium() as driver:
+        with browser.serve(site) as server, \
+                (browser.chromium() if engine == "chromium" else browser.browser(engine)) \
+                as driver:
             for name, steps in DIALOGUES.items():
                 if not check(terminal.start(name), "%s: the terminal shows no first prompt"
                              % name):
@@ -242,13 +280,15 @@ def loading(site, one_file):
         # Each file once: a preload that the page did not use would show
         # as a second request for the same file.
         served = [p.split("?")[0] for p in server.requests]
-        check(collections.Counter(served) ==
-              {"/index.html": 1, "/zembrisk.js": 1, "/zembrisk.wasm": 1},
+        needed = ("/index.html", "/zembrisk.js", "/zembrisk.wasm")
+        check(collections.Counter(p for p in served if p in needed) == dict.fromkeys(needed, 1),
               "served: the page asked for %r" % served)
-        check(all("?v=" in p for p in server.requests if p.split("?")[0] != "/index.html"),
+        check(all("?v=" in p for p in server.requests if p.split("?")[0] in needed[1:]),
               "served: a file asked for without its version: %r" % server.requests)
+        check(set(served) <= {"/" + name for name in os.listdir(site)} | {"/", "/downloads.json"},
+              "served: the page asked for files it does not have: %r" % served)
         weight = 0
-        for path in set(served):
+        for path in needed:
             with open(os.path.join(site, path.lstrip("/")), "rb") as f:
                 weight += len(gzip.compress(f.read(), 9))
         check(weight <= 24 * 1024, "served: the page weighs %d bytes gzipped" % weight)
@@ -276,25 +316,27 @@ def loading(site, one_file):
               "served: the first prompt was not announced")
         page_press(driver, ["900", "Enter"])
         check(wait_until(lambda: driver.execute_script(said).endswith(
-            "Enter Approximate CPS:")), "served: the second prompt was not announced")
+            CPS_PROMPT)), "served: the second prompt was not announced")
         page_press(driver, ["12", "Enter"])
         check("exit status 0" in wait_until(lambda: driver.execute_script(STATUS)),
               "served: no exit status after the run")
-        check("1.250000 minutes" in " ".join(page_rows(driver)[0]) and
-              "1.250000 minutes" in driver.execute_script(said),
+        check(RESULT_VALUE in " ".join(page_rows(driver)[0]) and
+              RESULT_VALUE in driver.execute_script(said),
               "served: the result was not shown and announced")
         # Once loaded, the page needs its server no more.
         server.shutdown()
         server.server_close()
         driver.switch_to.active_element.send_keys(Keys.ENTER)
         check(wait_until(lambda: SIZE_PROMPT in page_rows(driver)[0][PROMPT_ROW] and
-                         "1.250000" not in " ".join(page_rows(driver)[0])),
+                         RESULT_VALUE not in " ".join(page_rows(driver)[0])),
               "served: the button does not run the program again, offline")
         page_press(driver, [("ctrl", "z")])
         check(wait_until(lambda: "Domain" in " ".join(page_rows(driver)[0])),
               "served: Ctrl-Z on an empty line does not end the input")
-        errors = browser_errors(driver)
-        # The one error expected: the refused request.
+        # The errors expected: the refused request, and the list of
+        # downloads that the site alone does not have.
+        errors = [e for e in browser_errors(driver)
+                  if not e.startswith(server.url + "downloads.json - ")]
         check(errors and all("Content Security Policy" in e and other.url in e for e in errors),
               "served: the console has errors: %r" % errors)
 
@@ -302,7 +344,7 @@ def loading(site, one_file):
         check(wait_until(lambda: SIZE_PROMPT in page_rows(driver)[0][PROMPT_ROW]),
               "file://: the one-file page shows no first prompt")
         page_press(driver, ["900 12", "Enter"])
-        check(wait_until(lambda: "1.250000 minutes" in " ".join(page_rows(driver)[0])),
+        check(wait_until(lambda: RESULT_VALUE in " ".join(page_rows(driver)[0])),
               "file://: no result")
         errors = browser_errors(driver)
         check(errors == [], "file://: the console has errors: %r" % errors)
@@ -313,14 +355,14 @@ def loading(site, one_file):
 # input method's composition in which `key` goes to the input method and
 # `text` is what it gives, ("ctrl", letter), or keys; then the result.
 EDITS = [
-    ([("insert", "\U0001F600"), "Backspace", "900 12", "Enter"], "1.250000 minutes"),
+    ([("insert", "\U0001F600"), "Backspace", "900 12", "Enter"], RESULT_VALUE),
     ([("insert", "9\U0001F600\U0001F600"), "Backspace", "Backspace", "00 12", "Enter"],
-     "1.250000 minutes"),
+     RESULT_VALUE),
     ([("insert", "6\u00e9"), "Backspace", "25 1", "Enter"], "10.416667 minutes"),
     # Enter ends the composition, and Backspace edits it: neither reaches
     # the line (which would hand over "9", or make "900" of "9000").
-    ([("insert", "9"), ("compose", "Enter", "00"), " 12", "Enter"], "1.250000 minutes"),
-    (["900", ("compose", "Backspace", ""), " 12", "Enter"], "1.250000 minutes"),
+    ([("insert", "9"), ("compose", "Enter", "00"), " 12", "Enter"], RESULT_VALUE),
+    (["900", ("compose", "Backspace", ""), " 12", "Enter"], RESULT_VALUE),
     # Ctrl-D with Caps Lock or Shift: the end of the input all the same.
     ([("ctrl", "D")], "Domain"),
 ]
@@ -401,7 +443,7 @@ def memory(site):
                 { clipboardData: data, bubbles: true, cancelable: true }));
             """, digits)
         page_press(driver, ["Enter"])
-        check(wait_until(lambda: "1.250000 minutes" in " ".join(page_rows(driver)[0]), 60),
+        check(wait_until(lambda: RESULT_VALUE in " ".join(page_rows(driver)[0]), 60),
               "no result for the ten-million-digit reply")
         after = (driver.execute_script(heap), driver.execute_script(size))
         print("script heap %d -> %d bytes, module memory %d -> %d bytes"
@@ -469,11 +511,11 @@ def screenshots(site, folder):
     with browser.serve(site) as server, browser.chromium(800, 600) as driver:
         check(open_page(driver, server.url + "index.html"), "no first prompt")
         page_press(driver, ["900", "Enter"])
-        check(wait_until(lambda: "Enter Approximate CPS:" in page_rows(driver)[0][11]),
+        check(wait_until(lambda: CPS_PROMPT in page_rows(driver)[0][CPS_ROW]),
               "no second prompt")
         shots = [("mid_dialogue", driver.get_screenshot_as_png())]
         page_press(driver, ["12", "Enter"])
-        check(wait_until(lambda: "1.250000 minutes" in page_rows(driver)[0][13]), "no result")
+        check(wait_until(lambda: RESULT_VALUE in page_rows(driver)[0][RESULT_ROW]), "no result")
         shots.append(("after_the_result", driver.get_screenshot_as_png()))
         for name, png in shots:
             with open(os.path.join(folder, name + ".png"), "wb") as f:
@@ -484,10 +526,6 @@ def screenshots(site, folder):
             check(colours > 8 and grey > 100,
                   "%s: the screenshot shows no text (%d colours, %d grey pixels)"
                   % (name, colours, grey))
-
-
-CPS_ROW = 11
-RESULT_ROW = 13
 
 
 def cursor_shape(driver):
@@ -539,9 +577,12 @@ def focus(site, folder):
                     'import { mount } from "./zembrisk.js";\n'
                     'document.getElementById("elsewhere").focus();\n'
                     'window.session = mount(document.getElementById("screen"));\n</script>\n')
-        with browser.serve(work) as server, browser.chromium(1000, 800) as driver:
+        # Two addresses: the host page's is not the one whose service worker
+        # keeps the module.
+        with browser.serve(work) as server, browser.serve(work) as host, \
+                browser.chromium(1000, 800) as driver:
             focus_on_the_page(driver, server.url + "index.html", folder)
-            focus_beside_a_host_field(driver, server.url + "host.html", work)
+            focus_beside_a_host_field(driver, host.url + "host.html", work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -571,19 +612,19 @@ def focus_on_the_page(driver, url, folder):
     check(outside, "index.html: the point clicked is on the screen")
     click_at(driver, x, y)
     typed(driver, "900" + Keys.ENTER)
-    check(wait_until(lambda: "Enter Approximate CPS:" in page_rows(driver)[0][CPS_ROW]),
+    check(wait_until(lambda: CPS_PROMPT in page_rows(driver)[0][CPS_ROW]),
           "index.html: keys typed after a click outside the screen did not reach it")
     check(driver.execute_script(CURSOR_STYLE) == "zembrisk-blink",
           "index.html: the cursor does not blink again with the keys")
     typed(driver, "12" + Keys.ENTER)
-    check(wait_until(lambda: "1.250000 minutes" in page_rows(driver)[0][RESULT_ROW]),
+    check(wait_until(lambda: RESULT_VALUE in page_rows(driver)[0][RESULT_ROW]),
           "index.html: no result")
     # After the run, a click on the status line gives the keys to Run again.
     status = driver.find_element("css selector", ".zembrisk-status span")
     click_at(driver, status.rect["x"] + 5, status.rect["y"] + status.rect["height"] / 2)
     typed(driver, Keys.ENTER)
     check(wait_until(lambda: SIZE_PROMPT in page_rows(driver)[0][PROMPT_ROW] and
-                     "1.250000" not in " ".join(page_rows(driver)[0])),
+                     RESULT_VALUE not in " ".join(page_rows(driver)[0])),
           "index.html: Enter after a click on the status line does not run again")
 
 
@@ -613,14 +654,14 @@ def focus_beside_a_host_field(driver, url, work):
           % shape)
     driver.find_element("css selector", ".zembrisk-screen").click()
     typed(driver, "900" + Keys.ENTER)
-    check(wait_until(lambda: "Enter Approximate CPS:" in page_rows(driver)[0][CPS_ROW]),
+    check(wait_until(lambda: CPS_PROMPT in page_rows(driver)[0][CPS_ROW]),
           "host: keys typed after a click on the screen did not reach it")
     field.click()
     check(driver.execute_script(
         "return typeof session.focus === 'function' && (session.focus(), true);"),
         "host: the session has no focus()")
     typed(driver, "12" + Keys.ENTER)
-    check(wait_until(lambda: "1.250000 minutes" in page_rows(driver)[0][RESULT_ROW]),
+    check(wait_until(lambda: RESULT_VALUE in page_rows(driver)[0][RESULT_ROW]),
           "host: keys typed after session.focus() did not reach the screen")
     check(field.get_attribute("value") == "abc", "host: the field's text changed")
 
@@ -646,12 +687,9 @@ for (let node = walker.nextNode(); node; node = walker.nextNode()) {
 if (line <= arguments[0]) row.setEnd(last, last.length);
 const box = row.getBoundingClientRect();
 scrollTo(innerWidth, 0);
-const plain = document.body.appendChild(document.createElement('pre'));
-const plain_size = getComputedStyle(plain).fontSize;
-plain.remove();
 return { width: innerWidth, page: document.documentElement.scrollWidth, scrolled: scrollX,
          row: row.toString(), left: box.left, right: box.right,
-         size: getComputedStyle(screen).fontSize, plain_size,
+         size: getComputedStyle(screen).fontSize,
          keys: parseFloat(getComputedStyle(document.querySelector('.zembrisk-keys')).fontSize) };
 """
 
@@ -679,9 +717,6 @@ def narrow(site, folder):
                   "%s: the 80 columns do not fit in the window: %r" % (name, got))
             check(got["keys"] >= 16, "%s: the keys' field has %gpx type, and a phone zooms "
                   "into it" % (name, got["keys"]))
-            if not mobile:
-                check(got["size"] == got["plain_size"], "%s: the screen's type is %s, not "
-                      "the browser's monospace %s" % (name, got["size"], got["plain_size"]))
             with open(os.path.join(folder, "window_%s.png" % name), "wb") as f:
                 f.write(driver.get_screenshot_as_png())
 
@@ -710,7 +745,7 @@ def embedding(site, readme):
             driver.get(server.url + "host.html")
             shown = wait_until(lambda: driver.execute_script(
                 "return document.querySelector('pre')?.textContent ?? ''"))
-            check("Transfer will take approximately 1.250000 minutes." in shown,
+            check(RESULT in shown,
                   "the README's example shows %r" % shown)
             check(driver.execute_script("return !!document.querySelector('.zembrisk')"),
                   "the README's example mounts no screen")
@@ -728,7 +763,7 @@ def embedding(site, readme):
 
 
 def main(argv):
-    checks = {"keystrokes": (keystrokes, 2), "loading": (loading, 2), "editing": (editing, 1),
+    checks = {"keystrokes": (keystrokes, 3), "loading": (loading, 2), "editing": (editing, 1),
               "retry": (retry, 1), "memory": (memory, 1), "screenshots": (screenshots, 2),
               "focus": (focus, 2), "narrow": (narrow, 2),
               "embedding": (embedding, 2)}

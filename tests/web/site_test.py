@@ -1,0 +1,359 @@
+"""The web page as Zembrisk's site, check by check (each a ctest test), in
+Chromium or Firefox driven through driver.mjs:
+
+  site_test.py audit SITE ENGINE
+      The accessibility audit (axe-core) finds nothing at load, mid-dialogue
+      and after a result.
+  site_test.py host_keys SITE ENGINE
+      A screen mounted far down a host page takes no key until picked:
+      Space and End scroll the host page; a click on the screen gives it
+      the keys.
+  site_test.py loading_note SITE ENGINE
+      On a slow connection a note that the page is loading stands where
+      the screen will be, in a status region, the main area busy; it goes
+      once the first prompt shows.
+  site_test.py room SITE FOLDER
+      At a laptop's, a large display's and a phone's sizes, upright and on
+      its side, zoomed in: the whole screen in the window at a whole-pixel
+      type that fills its room and grows with the window; whole too with a
+      reader's text spacing.
+  site_test.py forced_colours SITE FOLDER
+      With forced colours, light and dark: the cursor still shows, and the
+      screen has an edge.
+  site_test.py downloads SITE
+      With a downloads.json beside the page, each download in a table
+      linked beside the page (the audit finding nothing there too);
+      without one, no list.
+  site_test.py installable SITE
+      Chromium finds the page installable, and once visited it opens with
+      the server gone and the network off.
+
+Run as page_test.py is (ZEMBRISK_PRINT_DIALOGUE, ZEMBRISK_WEB_DRIVER).
+"""
+
+import json
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+from page_test import (CPS_PROMPT, CPS_ROW, PROMPT_ROW, RESULT_ROW, RESULT_VALUE,  # noqa: E402
+                       SIZE_PROMPT, STATUS, check, failures, png_pixels, wait_until)
+
+ROWS = """
+    const screen = document.querySelector('.zembrisk-screen');
+    return screen ? screen.textContent.split('\\n') : [];"""
+
+
+def row(driver, at):
+    rows = driver.execute_script(ROWS)
+    return rows[at] if at < len(rows) else ""
+
+
+def first_prompt(driver, url, seconds=10.0):
+    try:
+        driver.get(url)
+    except RuntimeError as e:
+        print("  %s: %s" % (url, str(e).splitlines()[0]))
+        return False
+    return wait_until(lambda: SIZE_PROMPT in row(driver, PROMPT_ROW), seconds)
+
+
+def site_copy(site):
+    """A copy of the site to add files to; the caller removes it."""
+    work = tempfile.mkdtemp(prefix="zembrisk_site_")
+    for name in os.listdir(site):
+        shutil.copy(os.path.join(site, name), work)
+    return work
+
+
+def report(violations, moment):
+    for v in violations:
+        print("  %s: %s (%s): %s" % (moment, v["id"], v["impact"], ", ".join(v["nodes"][:5])))
+    return check(violations == [], "audit %s: %d violation(s)" % (moment, len(violations)))
+
+
+def audit(site, engine):
+    with browser.serve(site) as server, browser.browser(engine, 1280, 800) as driver:
+        check(first_prompt(driver, server.url + "index.html"), "no first prompt")
+        report(driver.request("audit"), "at load")
+        driver.request("keys", keys=["900", "Enter"])
+        check(wait_until(lambda: CPS_PROMPT in row(driver, CPS_ROW)), "no second prompt")
+        report(driver.request("audit"), "mid-dialogue")
+        driver.request("keys", keys=["12", "Enter"])
+        check(wait_until(lambda: RESULT_VALUE in row(driver, RESULT_ROW) and
+                         driver.execute_script(STATUS)), "no result")
+        report(driver.request("audit"), "after a result")
+
+
+HOST_PAGE = """<!DOCTYPE html>
+<html lang="en"><title>A host page</title>
+<main><h1>A host page</h1><p style="height: 3000px">Far above the screen.</p>
+<div id="screen"></div><p style="height: 3000px">Below it.</p></main>
+<script type="module">
+import { mount } from "./zembrisk.js";
+window.session = mount(document.getElementById("screen"));
+</script>
+"""
+
+
+def host_keys(site, engine):
+    work = site_copy(site)
+    try:
+        with open(os.path.join(work, "host.html"), "w") as f:
+            f.write(HOST_PAGE)
+        with browser.serve(work) as server, browser.browser(engine, 1000, 800) as driver:
+            check(first_prompt(driver, server.url + "host.html"), "no first prompt")
+            check(driver.execute_script("return document.activeElement === document.body;"),
+                  "the screen took the keys at load")
+            driver.request("keys", keys=[" "])
+            check(wait_until(lambda: driver.execute_script("return scrollY;") > 0, 3),
+                  "Space did not scroll the host page")
+            driver.request("keys", keys=["End"])
+            check(wait_until(lambda: driver.execute_script(
+                "return scrollY + innerHeight >= document.documentElement.scrollHeight - 1;"),
+                3), "End did not take the host page to its end")
+            column = driver.execute_script(
+                "return +document.querySelector('.zembrisk').dataset.column;")
+            check(column == len(SIZE_PROMPT) + 1,
+                  "keys for the host page reached the screen (cursor at column %r)" % column)
+            point = driver.execute_script("""
+                const screen = document.querySelector('.zembrisk-screen');
+                screen.scrollIntoView({ block: 'center' });
+                const r = screen.getBoundingClientRect();
+                return [r.left + r.width / 2, r.top + r.height / 2];""")
+            driver.request("click", x=point[0], y=point[1])
+            driver.request("keys", keys=["900", "Enter"])
+            check(wait_until(lambda: CPS_PROMPT in row(driver, CPS_ROW)),
+                  "keys typed after a click on the screen did not reach it")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+NOTE = """
+    const note = document.querySelector('[role=status]');
+    if (!note) return null;
+    const r = note.getBoundingClientRect();
+    return { text: note.textContent.trim(), width: r.width, height: r.height,
+             visible: r.width > 0 && r.height > 0 && r.bottom <= innerHeight
+                      && getComputedStyle(note).visibility === 'visible',
+             colour: getComputedStyle(note).color,
+             busy: document.querySelector('main').getAttribute('aria-busy') };"""
+
+
+def loading_note(site, engine):
+    with browser.serve(site) as server, browser.browser(engine, 1000, 800) as driver:
+        # A slow connection: the script and the module take seconds each.
+        server.delays.update({"zembrisk.js": 1.0, "zembrisk.wasm": 3.0})
+        driver.request("get", url=server.url + "index.html", wait="domcontentloaded")
+        note = driver.execute_script(NOTE)
+        check(note is not None and note["text"].startswith("Loading") and note["visible"]
+              and note["busy"] == "true",
+              "no visible loading note while the page loads: %r" % (note,))
+        time.sleep(1.5)
+        note = driver.execute_script(NOTE)
+        check(note is not None and note["text"].startswith("Loading") and note["visible"],
+              "the loading note went before the module came: %r" % (note,))
+        check(wait_until(lambda: SIZE_PROMPT in row(driver, PROMPT_ROW), 20), "no first prompt")
+        note = driver.execute_script(NOTE)
+        check(note is not None and note["text"] == "" and note["busy"] is None,
+              "the loading note stays after the first prompt: %r" % (note,))
+
+
+GEOMETRY = """
+    const screen = document.querySelector('.zembrisk-screen');
+    const r = screen.getBoundingClientRect();
+    return { size: parseFloat(getComputedStyle(screen).fontSize),
+             left: r.left, right: r.right, top: r.top, bottom: r.bottom,
+             width: document.documentElement.clientWidth, height: innerHeight,
+             room: document.getElementById('zembrisk').clientWidth,
+             sideways: document.documentElement.scrollWidth >
+                       document.documentElement.clientWidth };"""
+
+TEXT_SPACING = """
+    const sheet = new CSSStyleSheet();
+    sheet.replaceSync('* { line-height: 1.5 !important; letter-spacing: 0.12em !important; ' +
+                      'word-spacing: 0.16em !important; } p { margin-bottom: 2em !important; }');
+    document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];"""
+
+# Width, height and zoom (device pixels per CSS pixel): a laptop, a large
+# display, phones upright and on their side, a laptop at 200% and 400%.
+WINDOWS = [(1280, 800, 1), (1920, 1080, 1), (2560, 1440, 1), (390, 844, 3), (360, 640, 3),
+           (320, 568, 2), (844, 390, 3), (640, 400, 2), (320, 200, 4)]
+
+
+def room(site, folder):
+    os.makedirs(folder, exist_ok=True)
+    sizes = {}
+    with browser.serve(site) as server, browser.browser("chromium", 1280, 800) as driver:
+        for width, height, zoom in WINDOWS:
+            name = "%dx%d@%d" % (width, height, zoom)
+            driver.request("viewport", width=width, height=height, scale=zoom)
+            check(first_prompt(driver, server.url + "index.html"), name + ": no first prompt")
+            g = driver.execute_script(GEOMETRY)
+            sizes[(width, height, zoom)] = g["size"]
+            whole = (g["left"] >= 0 and g["right"] <= g["width"] and g["top"] >= 0 and
+                     g["bottom"] <= g["height"] and not g["sideways"])
+            check(whole, "%s: the screen is not whole in the window: %r" % (name, g))
+            check(g["size"] == int(g["size"]), "%s: the type is %rpx" % (name, g["size"]))
+            # Filling the room: a pixel more would not fit the main area's
+            # width, or the window's height with the status line below.
+            grown = (g["size"] + 1) / g["size"]
+            fills = ((g["right"] - g["left"]) * grown > g["room"] or
+                     g["bottom"] * grown > g["height"] - 64)
+            check(fills, "%s: the screen does not fill its room at %rpx: %r"
+                  % (name, g["size"], g))
+            driver.request("screenshot", path=os.path.join(folder, "room-%s.png" % name))
+            if zoom == 1 or (width, height) == (844, 390):
+                # A reader's text spacing, as a user's style sheet gives it.
+                driver.execute_script(TEXT_SPACING)
+                time.sleep(0.3)
+                g = driver.execute_script(GEOMETRY)
+                whole = (g["left"] >= 0 and g["right"] <= g["width"] and g["top"] >= 0 and
+                         g["bottom"] <= g["height"] and not g["sideways"])
+                check(whole, "%s with text spacing: the screen is not whole in the window: %r"
+                      % (name, g))
+                driver.request("screenshot",
+                               path=os.path.join(folder, "room-%s-spaced.png" % name))
+    check(sizes[(2560, 1440, 1)] > sizes[(1920, 1080, 1)] > sizes[(1280, 800, 1)] >= 16,
+          "the type does not grow with the window: %r" % sizes)
+
+
+CURSOR_CELL = """
+    const cursor = document.querySelector('.zembrisk-cursor');
+    const screen = document.querySelector('.zembrisk-screen');
+    const c = cursor.getBoundingClientRect(), s = screen.getBoundingClientRect();
+    return { cursor: [c.left, c.top, c.right, c.bottom],
+             screen: [s.left, s.top, s.right, s.bottom] };"""
+
+
+def lit(pixels, box, background):
+    """How many pixels inside `box` (CSS pixels at scale 1) differ from
+    `background`."""
+    left, top, right, bottom = (int(round(v)) for v in box)
+    return sum(1 for y in range(top, bottom) for x in range(left, right)
+               if pixels[y][x] != background)
+
+
+def forced_colours(site, folder):
+    os.makedirs(folder, exist_ok=True)
+    with browser.serve(site) as server, browser.browser("chromium", 1000, 800) as driver:
+        for scheme in ("light", "dark"):
+            driver.request("media", features=[
+                {"name": "forced-colors", "value": "active"},
+                {"name": "prefers-color-scheme", "value": scheme},
+                {"name": "prefers-reduced-motion", "value": "reduce"}])
+            for keys in ("with", "without"):
+                check(first_prompt(driver, server.url + "index.html"),
+                      "%s: no first prompt" % scheme)
+                if keys == "without":
+                    driver.execute_script("document.activeElement.blur();")
+                    time.sleep(0.2)
+                path = os.path.join(folder, "forced-%s-%s-keys.png" % (scheme, keys))
+                driver.request("screenshot", path=path)
+                boxes = driver.execute_script(CURSOR_CELL)
+                with open(path, "rb") as f:
+                    pixels = png_pixels(f.read())
+                s = boxes["screen"]
+                # The canvas: a blank cell of the screen, in the row above
+                # the prompt.
+                c = boxes["cursor"]
+                height = c[3] - c[1]
+                inside = pixels[int(c[1] - height / 2)][int(c[0] + 1)]
+                cells = lit(pixels, c, inside)
+                check(cells >= (c[2] - c[0]),
+                      "%s, %s the keys: the cursor does not show (%d pixels lit)"
+                      % (scheme, keys, cells))
+                if scheme == "light" and keys == "with":
+                    page = pixels[int(s[1]) - 4][int(s[0]) + 8]
+                    edge = sum(1 for x in range(int(s[0]) + 8, int(s[2]) - 8)
+                               if pixels[int(s[1])][x] != page)
+                    check(edge > (s[2] - s[0]) * 0.9,
+                          "light: the screen has no edge (%d pixels of its top)" % edge)
+
+
+def downloads(site):
+    work = site_copy(site)
+    try:
+        with browser.serve(work) as server, browser.browser("chromium", 1280, 800) as driver:
+            check(first_prompt(driver, server.url + "index.html"), "no first prompt")
+            time.sleep(0.5)
+            check(driver.execute_script(
+                "return document.getElementById('downloads').hidden;"),
+                "a list of downloads shows with no downloads.json")
+            listed = [
+                {"platform": "Linux (amd64)", "file": "zembrisk_1.10.1_amd64.deb",
+                 "size": 23456, "sha256": "ab" * 32},
+                {"platform": "DOS", "file": "zembrisk-1.10.1-dos.zip", "size": 3000000,
+                 "sha256": "cd" * 32},
+                {"platform": "Elsewhere", "file": "javascript:alert(1)", "size": 1,
+                 "sha256": "00" * 32},
+                {"platform": "Licence", "file": "LICENSE.txt", "size": 1070, "sha256": "ef" * 32},
+            ]
+            with open(os.path.join(work, "downloads.json"), "w") as f:
+                json.dump(listed, f)
+            driver.get(server.url + "index.html")
+            rows = wait_until(lambda: driver.execute_script("""
+                const list = document.getElementById('downloads');
+                if (list.hidden) return null;
+                return Array.from(list.querySelectorAll('tbody tr'), (r) =>
+                    [...Array.from(r.cells, (c) => c.textContent), r.querySelector('a').href]);
+                """))
+            expected = [["Linux (amd64)", "zembrisk_1.10.1_amd64.deb", "22.9 KiB", "ab" * 32,
+                         server.url + "zembrisk_1.10.1_amd64.deb"],
+                        ["DOS", "zembrisk-1.10.1-dos.zip", "2.9 MiB", "cd" * 32,
+                         server.url + "zembrisk-1.10.1-dos.zip"],
+                        ["Licence", "LICENSE.txt", "1.0 KiB", "ef" * 32,
+                         server.url + "LICENSE.txt"]]
+            check(rows == expected, "the downloads listed: %r" % (rows,))
+            report(driver.request("audit"), "with the downloads")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def installable(site):
+    with browser.browser("chromium", 1000, 800) as driver:
+        with browser.serve(site) as server:
+            # Nothing in the browser's own cache: offline, only the worker
+            # can give the page.
+            server.no_store = True
+            url = server.url + "index.html"
+            check(first_prompt(driver, url), "no first prompt")
+            check(driver.execute_async_script("""
+                const done = arguments[0];
+                setTimeout(() => done(false), 10000);
+                navigator.serviceWorker?.ready.then(() => done(true), () => done(false));"""),
+                  "the service worker never became ready")
+            errors = driver.request("cdp", method="Page.getInstallabilityErrors")
+            check(errors.get("installabilityErrors") == [],
+                  "Chromium finds the page not installable: %r" % errors)
+        # The server is gone and the network off: the page comes from the
+        # worker's cache.
+        driver.request("cdp", method="Network.enable")
+        driver.request("cdp", method="Network.emulateNetworkConditions",
+                       params={"offline": True, "latency": 0, "downloadThroughput": -1,
+                               "uploadThroughput": -1})
+        check(first_prompt(driver, url), "offline, a reload shows no first prompt")
+
+
+def main(argv):
+    checks = {"audit": (audit, 2), "host_keys": (host_keys, 2),
+              "loading_note": (loading_note, 2), "room": (room, 2),
+              "forced_colours": (forced_colours, 2), "downloads": (downloads, 1),
+              "installable": (installable, 1)}
+    if len(argv) < 2 or argv[1] not in checks or len(argv) != 2 + checks[argv[1]][1]:
+        sys.stderr.write(__doc__)
+        return 2
+    checks[argv[1]][0](*argv[2:])
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        return 1
+    print("all %s checks passed" % argv[1])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
