@@ -411,15 +411,7 @@ def reading(site):
 def main(argv):
     checks = {"keys": (keys, 2), "typeahead": (typeahead, 2), "session": (session, 1),
               "reading": (reading, 1)}
-    if len(argv) < 2 or argv[1] not in checks or len(argv) != 2 + checks[argv[1]][1]:
-        sys.stderr.write(__doc__)
-        return 2
-    checks[argv[1]][0](*argv[2:])
-    if page_test.failures:
-        print("%d check(s) failed" % len(page_test.failures))
-        return 1
-    print("all %s checks passed" % argv[1])
-    return 0
+    return page_test.run_checks(argv, checks, __doc__)
 
 
 if __name__ == "__main__":

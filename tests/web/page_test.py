@@ -68,6 +68,20 @@ def check(condition, what):
     return condition
 
 
+def run_checks(argv, checks, usage):
+    """Runs the check named by argv[1], given its arguments, from a table of
+    name -> (function, number of arguments); the exit status of a test."""
+    if len(argv) < 2 or argv[1] not in checks or len(argv) != 2 + checks[argv[1]][1]:
+        sys.stderr.write(usage)
+        return 2
+    checks[argv[1]][0](*argv[2:])
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        return 1
+    print("all %s checks passed" % argv[1])
+    return 0
+
+
 def wait_until(condition, seconds=10.0):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
@@ -767,15 +781,7 @@ def main(argv):
               "retry": (retry, 1), "memory": (memory, 1), "screenshots": (screenshots, 2),
               "focus": (focus, 2), "narrow": (narrow, 2),
               "embedding": (embedding, 2)}
-    if len(argv) < 2 or argv[1] not in checks or len(argv) != 2 + checks[argv[1]][1]:
-        sys.stderr.write(__doc__)
-        return 2
-    checks[argv[1]][0](*argv[2:])
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    print("all %s checks passed" % argv[1])
-    return 0
+    return run_checks(argv, checks, __doc__)
 
 
 if __name__ == "__main__":

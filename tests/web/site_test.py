@@ -41,7 +41,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 from page_test import (CPS_PROMPT, CPS_ROW, PROMPT_ROW, RESULT_ROW, RESULT_VALUE,  # noqa: E402
-                       SIZE_PROMPT, STATUS, check, failures, png_pixels, wait_until)
+                       SIZE_PROMPT, STATUS, check, png_pixels, run_checks, wait_until)
 
 ROWS = """
     const screen = document.querySelector('.zembrisk-screen');
@@ -344,15 +344,7 @@ def main(argv):
               "loading_note": (loading_note, 2), "room": (room, 2),
               "forced_colours": (forced_colours, 2), "downloads": (downloads, 1),
               "installable": (installable, 1)}
-    if len(argv) < 2 or argv[1] not in checks or len(argv) != 2 + checks[argv[1]][1]:
-        sys.stderr.write(__doc__)
-        return 2
-    checks[argv[1]][0](*argv[2:])
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    print("all %s checks passed" % argv[1])
-    return 0
+    return run_checks(argv, checks, __doc__)
 
 
 if __name__ == "__main__":
