@@ -63,7 +63,10 @@ const site = document.querySelector("link[rel=manifest]") !== null;
 // The release folder holds downloads.json beside the page; the site
 // alone has none, and then there is no list.
 const file_name = /^[A-Za-z0-9][A-Za-z0-9._+~-]*$/;
-const number = new Intl.NumberFormat("en");
+// Made when there is a list to show: a number format takes longer to make
+// than the rest of the start-up.
+let number_format = null;
+const grouped = (n) => (number_format ??= new Intl.NumberFormat("en")).format(n);
 
 function size_text(bytes) {
     const units = [[2 ** 20, "MiB"], [2 ** 10, "KiB"]];
@@ -72,7 +75,7 @@ function size_text(bytes) {
             return `${(bytes / unit).toFixed(1)} ${name}`;
         }
     }
-    return `${number.format(bytes)} bytes`;
+    return `${grouped(bytes)} bytes`;
 }
 
 function cell(row, tag, text) {
@@ -109,7 +112,7 @@ async function list_downloads() {
         link.textContent = d.file;
         cell(row, "td", "").append(link);
         const size = cell(row, "td", size_text(Number(d.size)));
-        size.title = `${number.format(Number(d.size))} bytes`;
+        size.title = `${grouped(Number(d.size))} bytes`;
         cell(row, "td", "").append(Object.assign(document.createElement("code"), {
             textContent: String(d.sha256 ?? ""),
         }));

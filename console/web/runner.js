@@ -12,12 +12,16 @@ const rewinding = 2;
 let compiled = null;
 
 // Compiled from the bytes, not the response: a plain file server may not
-// send the module as application/wasm. A load that failed is forgotten, so
+// send the module as application/wasm. Compiled (and below, instantiated)
+// at once rather than in the background: the module is a few tens of
+// kilobytes, which compile in well under a millisecond, while each
+// background step waits for a turn of the event loop, and the first prompt
+// then misses the page's first frame. A load that failed is forgotten, so
 // that the next run asks for the module again.
 function load() {
     if (compiled === null) {
         compiled = module_bytes()
-            .then((bytes) => WebAssembly.compile(bytes))
+            .then((bytes) => new WebAssembly.Module(bytes))
             .catch((error) => {
                 compiled = null;
                 throw error;
@@ -124,7 +128,7 @@ export async function execute(io) {
     let area = 0;
     let status = 0;
     const exited = {};
-    const instance = await WebAssembly.instantiate(module, {
+    const instance = new WebAssembly.Instance(module, {
         zembrisk: {
             clear: () => io.clear(),
             read: (at, capacity) => {

@@ -408,8 +408,15 @@ export function mount(host, options = {}) {
 
     draw();
     start();
+    // Given the keys in the next frame, not at once: focusing lays the page
+    // out, as that frame does anyway; done now, it is done twice, and the
+    // first frame (with the first prompt in it) waits for it.
     if (options.focus) {
-        focus();
+        requestAnimationFrame(() => {
+            if (!closed) {
+                focus();
+            }
+        });
     }
     return {
         get ended() {
