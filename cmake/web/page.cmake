@@ -41,7 +41,7 @@ set(site_files ${written} ${site}/zembrisk.wasm ${icons})
 # one-file page.
 set(page_inputs)
 foreach(file runner.js screen.js line.js view.js style.js zembrisk.js page.js page.css source.js
-             inlined.js index.html.in preload.html.in manifest.webmanifest service-worker.js)
+             inlined.js index.html.in site_links.html.in manifest.webmanifest service-worker.js)
   list(APPEND page_inputs ${page_sources}/${file})
 endforeach()
 add_custom_command(OUTPUT ${written} ${one_file}

@@ -6,14 +6,17 @@ sources (console/web/):
 MODULE is the module, already in the site folder (zembrisk.wasm) beside
 the icons; SITE gets index.html, zembrisk.js, LICENSE.txt, the manifest and
 the service worker, whose list of the site's files is filled here; ONE_FILE
-is the page that is one file, with the script and the module inlined.
+is the page that is one file.
 
 The script's modules are joined into one file, in the order of their
 imports, each import dropped (the names they share are one scope then: a
-name declared twice stops the build) and only the entry's exports kept, so
-that the page asks for one script. Each file is named by a query with the
-version and the start of its own hash, so that a browser never mixes the
-files of two builds.
+name declared twice stops the build). zembrisk.js, for pages that embed
+Zembrisk, keeps the entry's exports and fetches the module beside it, named
+by a query with the version and the start of its own hash, so that a
+browser never mixes the files of two builds. Zembrisk's own pages (index.html
+and the one-file page) carry the same modules, the module itself and their
+start-up in one script of their own: a page that asks for nothing more
+shows its first prompt in its first frame, as a static page would.
 """
 
 import base64
@@ -21,6 +24,7 @@ import hashlib
 import os
 import re
 import sys
+import zlib
 
 ENTRY = "zembrisk.js"
 START_UP = "page.js"
@@ -47,9 +51,10 @@ def fill(text, values):
     return text
 
 
-def bundle(sources, entry, replaced):
+def bundle(sources, entry, replaced, exports=True):
     """The modules that `entry` imports, and it, as one script; `replaced`
-    maps a module's name to the text that stands in its place."""
+    maps a module's name to the text that stands in its place. Only the
+    entry's exports are kept, and those only when `exports` says so."""
     order, seen = [], set()
 
     def visit(name):
@@ -65,7 +70,8 @@ def bundle(sources, entry, replaced):
     parts, declared = [], {}
     for name, text in order:
         text = IMPORT.sub("", text)
-        if name != entry:
+        if name != entry or not exports:
+            text = re.sub(r"^export \{[^}]*\};\n", "", text, flags=re.M)
             text = re.sub(r"^export ", "", text, flags=re.M)
         for found in DECLARATION.finditer(text):
             if found.group(1) in declared:
@@ -73,8 +79,12 @@ def bundle(sources, entry, replaced):
                          % (name, found.group(1), declared[found.group(1)]))
             declared[found.group(1)] = name
         parts.append(text)
-    lines = "\n".join(parts).split("\n")
-    kept = [line.strip() for line in lines]
+    return compact("\n".join(parts))
+
+
+def compact(script):
+    """`script` without its indentation, blank lines and comment lines."""
+    kept = [line.strip() for line in script.split("\n")]
     return "\n".join(line for line in kept if line and not line.startswith("//")) + "\n"
 
 
@@ -88,12 +98,12 @@ def script_hash(script):
 
 
 def policy(script, style, sources):
-    """The page's Content-Security-Policy: no request but the page's own
-    files, no cookies or storage reached by anything, no framing tricks
-    through <base>. The site also has its manifest, its icons and the
-    worker that keeps its files."""
-    scripts = (sources + " " if sources else "") + script_hash(script)
-    words = ["default-src 'none'", "script-src %s 'wasm-unsafe-eval'" % scripts,
+    """The page's Content-Security-Policy: its one script and its style by
+    their hashes, no request but the page's own files, no cookies or
+    storage reached by anything, no framing tricks through <base>. The site
+    also has its list of downloads, its manifest, its icons and the worker
+    that keeps its files."""
+    words = ["default-src 'none'", "script-src %s 'wasm-unsafe-eval'" % script_hash(script),
              "style-src %s" % script_hash(style), "base-uri 'none'", "form-action 'none'"]
     if sources:
         words += ["img-src %s" % sources, "connect-src %s" % sources,
@@ -101,6 +111,13 @@ def policy(script, style, sources):
     else:
         words.append("img-src data:")
     return "; ".join(words)
+
+
+def deflated(data):
+    """`data` as raw deflate (no zlib header), as DecompressionStream's
+    "deflate-raw" reads it."""
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+    return packer.compress(data) + packer.flush()
 
 
 def main(argv):
@@ -119,42 +136,38 @@ def main(argv):
     module_file = "zembrisk.wasm?v=%s" % token(version, module_bytes)
     source = fill(read(os.path.join(sources, "source.js")), {"MODULE_FILE": module_file})
     script = "// %s\n%s" % (notice, bundle(sources, ENTRY, {"source.js": source}))
-    script_bytes = script.encode("utf-8")
     write(os.path.join(site, ENTRY), script)
-    script_file = "zembrisk.js?v=%s" % token(version, script_bytes)
+
+    # The pages' own script: a classic one, so that it runs as the parser
+    # reaches it (the end of the body), strict in a function of its own;
+    # the start-up in a block of its own, so that its names cannot meet
+    # the modules'.
+    inlined = fill(read(os.path.join(sources, "inlined.js")), {
+        "MODULE_DEFLATED": base64.b64encode(deflated(module_bytes)).decode("ascii")})
+    modules = bundle(sources, ENTRY, {"source.js": inlined}, exports=False)
+    start_up = compact(IMPORT.sub("", read(os.path.join(sources, START_UP))))
+    page_script = '\n(() => {\n"use strict";\n%s{\n%s}\n})();\n' % (modules, start_up)
 
     template = read(os.path.join(sources, "index.html.in"))
     style = read(os.path.join(sources, "page.css"))
-    start_up = read(os.path.join(sources, START_UP))
-    site_start_up = "\n" + start_up.replace('from "./%s"' % ENTRY, 'from "./%s"' % script_file)
-    preload = fill(read(os.path.join(sources, "preload.html.in")),
-                   {"SCRIPT_FILE": script_file, "MODULE_FILE": module_file})
-    write(os.path.join(site, "index.html"), fill(template, {
-        "NOTICE": notice, "POLICY": policy(site_start_up, style, "'self'"), "PRELOAD": preload,
-        "VERSION": version, "STYLE": style, "SCRIPT": site_start_up}))
+    pages = [(os.path.join(site, "index.html"), read(os.path.join(sources, "site_links.html.in")),
+              "'self'"),
+             (one_file, '<link rel="icon" href="data:,">\n', "")]
+    for path, links, own in pages:
+        write(path, fill(template, {
+            "NOTICE": notice, "POLICY": policy(page_script, style, own), "LINKS": links,
+            "VERSION": version, "STYLE": style, "SCRIPT": page_script}))
     write(os.path.join(site, "LICENSE.txt"), licence_text)
     write(os.path.join(site, "manifest.webmanifest"),
           read(os.path.join(sources, "manifest.webmanifest")))
-    # The worker keeps the page under the name a visit starts from and the
+    # The worker keeps the page under the name a visit starts from, and the
     # files it asks for; a new page is a new cache.
     with open(os.path.join(site, "index.html"), "rb") as f:
         site_token = token(version, f.read())
-    kept = ["./", script_file, module_file, "manifest.webmanifest", "icon-192.png",
-            "icon-512.png"]
+    kept = ["./", "manifest.webmanifest", "icon-192.png", "icon-512.png"]
     write(os.path.join(site, "service-worker.js"), fill(
         read(os.path.join(sources, "service-worker.js")),
         {"SITE_FILES": " ".join(kept), "SITE_TOKEN": site_token}))
-
-    inlined = fill(read(os.path.join(sources, "inlined.js")),
-                   {"MODULE_BASE64": base64.b64encode(module_bytes).decode("ascii")})
-    # The start-up after the script, in a block of its own, so that its
-    # names cannot meet the script's.
-    one_file_script = "\n%s{\n%s}\n" % (bundle(sources, ENTRY, {"source.js": inlined}),
-                                        IMPORT.sub("", start_up))
-    write(one_file, fill(template, {
-        "NOTICE": notice, "POLICY": policy(one_file_script, style, ""),
-        "PRELOAD": '<link rel="icon" href="data:,">\n', "VERSION": version, "STYLE": style,
-        "SCRIPT": one_file_script}))
     return 0
 
 

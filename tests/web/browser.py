@@ -47,14 +47,60 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         for name, seconds in self.server.delays.items():
             if self.path.split("?")[0].endswith(name):
                 threading.Event().wait(seconds)
-        super().do_GET()
+        page = self.server.pages.get(self.path.split("?")[0].lstrip("/"))
+        if page is None:
+            super().do_GET()
+            return
+        body = page.encode("utf-8")
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def copyfile(self, source, outputfile):
+        # A file that stops on its way: what comes before the mark, then a
+        # wait, then the rest.
+        for name, (mark, seconds) in self.server.stalls.items():
+            if self.path.split("?")[0].endswith(name):
+                data = source.read()
+                at = data.index(mark)
+                outputfile.write(data[:at])
+                outputfile.flush()
+                threading.Event().wait(seconds)
+                outputfile.write(data[at:])
+                return
+        super().copyfile(source, outputfile)
 
     def log_message(self, *args):
-        # What the service worker asks for, to keep, is listed apart.
+        pass
+
+    def log_request(self, *args):
+        # Once per request (a refused one is also logged as an error). What
+        # the service worker asks for, to keep, is listed apart.
         if self.headers.get("Referer", "").split("?")[0].endswith("/service-worker.js"):
             self.server.worker_requests.append(self.path)
         else:
             self.server.requests.append(self.path)
+
+
+# A page of someone else's that embeds Zembrisk beside the site's files: it
+# imports zembrisk.js (which fetches zembrisk.wasm), has no policy of its
+# own, and gives the screen the keys at once. Zembrisk's own pages carry
+# the module inside them; this is the page on which the module loads, and
+# on which a test's script can import zembrisk.js (the own pages' policy
+# allows no script but their own).
+HOST = "embedder.html"
+HOST_PAGE = """<!DOCTYPE html>
+<html lang="en"><meta charset="utf-8"><title>A host page</title>
+<main id="screen"></main>
+<script type="module">
+import { mount } from "./zembrisk.js";
+window.session = mount(document.getElementById("screen"), { focus: true });
+</script>
+</html>
+"""
+SCRIPT = "zembrisk.js"
 
 
 @contextlib.contextmanager
@@ -62,13 +108,19 @@ def serve(folder):
     """A static file server for `folder` on a free port of 127.0.0.1;
     yields the server, whose `url` is its address, whose `requests` lists
     the paths the pages asked for, `worker_requests` those of the service
-    worker, whose `delays` (a file name's end: seconds) slows files, and
-    whose `no_store` keeps every answer out of the browser's cache."""
+    worker, whose `delays` (a file name's end: seconds) slows files,
+    whose `stalls` (a file name's end: (bytes, seconds)) stops a file
+    before those bytes for a while, whose `pages` (a name: HTML) are pages
+    served beside the folder's files (HOST, the page that embeds the
+    screen, is there from the start), and whose `no_store` keeps every
+    answer out of the browser's cache."""
     handler = functools.partial(_Handler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     server.requests = []
     server.worker_requests = []
     server.delays = {}
+    server.stalls = {}
+    server.pages = {HOST: HOST_PAGE}
     server.no_store = False
     server.url = "http://127.0.0.1:%d/" % server.server_address[1]
     thread = threading.Thread(target=server.serve_forever, daemon=True)
@@ -153,13 +205,6 @@ def browser(engine, width=1000, height=800):
         driver.quit()
 
 
-def script_url(driver):
-    """The page's own script, as the loaded index.html imports it."""
-    return driver.execute_script(
-        "return document.querySelector('script[type=module]').textContent"
-        ".match(/from \"(.*)\"/)[1];")
-
-
 # Runs every case in the page, one after another; each input is hex.
 RUN_CASES = """
 const [url, inputs, mode, done] = arguments;
@@ -203,8 +248,8 @@ try {
 
 def run_cases(driver, site_url, inputs, mode):
     """[(status, stdout, stderr)] for each input (bytes) run in the page."""
-    driver.get(site_url + "index.html")
-    url = site_url + script_url(driver).lstrip("./")
+    driver.get(site_url + HOST)
+    url = site_url + SCRIPT
     results = []
     batch = 200
     for first in range(0, len(inputs), batch):

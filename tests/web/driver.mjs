@@ -3,7 +3,7 @@
 // through puppeteer-core. One request a line on standard input, one answer
 // a line on standard output, both JSON:
 //   {"op": "launch", "engine": "chromium"|"firefox", "width": W, "height": H}
-//   {"op": "get", "url": U, "wait": "load"|"domcontentloaded"}
+//   {"op": "get", "url": U, "wait": "load"|"domcontentloaded"|"none"}
 //   {"op": "script", "body": B, "args": [...]}   B as a function's body, its
 //       arguments in `arguments`, resolving to what it returns
 //   {"op": "async_script", ...}   the same, B calling the last argument
@@ -81,7 +81,13 @@ const ops = {
         }
         return browser.version();
     },
+    // "none": back as soon as the navigation has begun, for a page that is
+    // looked at while it is still coming.
     get: async ({ url, wait = "load" }) => {
+        if (wait === "none") {
+            page.goto(url).catch(() => {});
+            return;
+        }
         await page.goto(url, { waitUntil: wait });
     },
     script: ({ body, args = [] }) => page.evaluate(call(body, args, false)),

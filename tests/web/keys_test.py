@@ -178,7 +178,7 @@ def keys(site, linux_program):
 
 
 def loading(driver, url):
-    """Opens the page without waiting for its load (which a preload that has
+    """Opens the page without waiting for its load (which a module that has
     not come holds back): back once the screen is there."""
     driver.get("about:blank")
     driver.execute_cdp_cmd("Network.clearBrowserCache", {})
@@ -205,7 +205,8 @@ import('./' + arguments[0]).then(({ run }) => {
 
 def typeahead(site, linux_program):
     tmux = terminal(linux_program)
-    # The module comes late, as on a slow connection.
+    # The module comes late, as on a slow connection, to a page that embeds
+    # the screen (Zembrisk's own pages carry the module in them).
     with browser.serve(site) as server, browser.chromium() as driver:
         server.delays["zembrisk.wasm"] = 2.0
         try:
@@ -216,7 +217,7 @@ def typeahead(site, linux_program):
                 check(wait_until(lambda: "Transfer" in " ".join(tmux.rows()), 10),
                       "%s: no result on the terminal" % name)
                 expected = tmux.screen()
-                loading(driver, server.url + "index.html")
+                loading(driver, server.url + browser.HOST)
                 check(driver.execute_script(
                     "return document.querySelector('.zembrisk').dataset.state;") == "loading",
                     "%s: the screen does not say it is loading" % name)
@@ -224,7 +225,7 @@ def typeahead(site, linux_program):
                 same_screen(driver, expected, name)
             # A reply begun before the program started is shown after its
             # prompt, where the program reads it.
-            loading(driver, server.url + "index.html")
+            loading(driver, server.url + browser.HOST)
             page_keys(driver, ["900 1"])
             check(wait_until(lambda: screen_of(driver)[0][PROMPT_ROW] ==
                              SIZE_PROMPT + " 900 1", 10),
@@ -235,9 +236,8 @@ def typeahead(site, linux_program):
                   "the reply typed while loading did not give the result of 900 and 12: %r"
                   % screen_of(driver)[0])
             # A run aborted while its module is on the way ends at once.
-            loading(driver, server.url + "index.html")
-            got = driver.execute_async_script(ABORT_WHILE_LOADING,
-                                              browser.script_url(driver).lstrip("./"))
+            loading(driver, server.url + browser.HOST)
+            got = driver.execute_async_script(ABORT_WHILE_LOADING, browser.SCRIPT)
             check(got[0].startswith("AbortError") and got[1] == "loading",
                   "a run aborted while the module loads: %r" % got)
         finally:

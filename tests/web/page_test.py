@@ -291,20 +291,18 @@ def loading(site, one_file):
     with browser.serve(site) as server, browser.serve(site) as other, \
             browser.chromium() as driver:
         check(open_page(driver, server.url + "index.html"), "served: no first prompt")
-        # Each file once: a preload that the page did not use would show
-        # as a second request for the same file.
+        # The page is all its first prompt needs: it carries the script and
+        # the module (zembrisk.js and zembrisk.wasm are for other pages),
+        # and asks for each of its other files once.
         served = [p.split("?")[0] for p in server.requests]
-        needed = ("/index.html", "/zembrisk.js", "/zembrisk.wasm")
-        check(collections.Counter(p for p in served if p in needed) == dict.fromkeys(needed, 1),
-              "served: the page asked for %r" % served)
-        check(all("?v=" in p for p in server.requests if p.split("?")[0] in needed[1:]),
-              "served: a file asked for without its version: %r" % server.requests)
+        check(not {"/zembrisk.js", "/zembrisk.wasm"} & set(served),
+              "served: the page asked for the files that embedders use: %r" % served)
+        check(max(collections.Counter(served).values()) == 1,
+              "served: the page asked for a file twice: %r" % served)
         check(set(served) <= {"/" + name for name in os.listdir(site)} | {"/", "/downloads.json"},
               "served: the page asked for files it does not have: %r" % served)
-        weight = 0
-        for path in needed:
-            with open(os.path.join(site, path.lstrip("/")), "rb") as f:
-                weight += len(gzip.compress(f.read(), 9))
+        with open(os.path.join(site, "index.html"), "rb") as f:
+            weight = len(gzip.compress(f.read(), 9))
         check(weight <= 24 * 1024, "served: the page weighs %d bytes gzipped" % weight)
         refused = driver.execute_async_script("""
             const done = arguments[1];
@@ -426,7 +424,7 @@ def retry(site):
         module = os.path.join(work, "zembrisk.wasm")
         os.rename(module, module + ".away")
         with browser.serve(work) as server, browser.chromium() as driver:
-            driver.get(server.url + "index.html")
+            driver.get(server.url + browser.HOST)
             check("could not run" in wait_until(lambda: driver.execute_script(STATUS)),
                   "a missing module is not reported")
             os.rename(module + ".away", module)

@@ -9,9 +9,10 @@ Chromium or Firefox driven through driver.mjs:
       Space and End scroll the host page; a click on the screen gives it
       the keys.
   site_test.py loading_note SITE ENGINE
-      On a slow connection a note that the page is loading stands where
-      the screen will be, in a status region, the main area busy; it goes
-      once the first prompt shows.
+      On a slow connection (the page stopping before its script) a note
+      that the page is loading stands where the screen will be, in a
+      status region, the main area busy; it goes once the first prompt
+      shows.
   site_test.py room SITE FOLDER
       At a laptop's, a large display's and a phone's sizes, upright and on
       its side, zoomed in: the whole screen in the window at a whole-pixel
@@ -144,19 +145,26 @@ NOTE = """
              busy: document.querySelector('main').getAttribute('aria-busy') };"""
 
 
+def note_now(driver):
+    """The loading note, or None while there is no page yet to look at."""
+    try:
+        return driver.execute_script(NOTE)
+    except RuntimeError:
+        return None
+
+
 def loading_note(site, engine):
     with browser.serve(site) as server, browser.browser(engine, 1000, 800) as driver:
-        # A slow connection: the script and the module take seconds each.
-        server.delays.update({"zembrisk.js": 1.0, "zembrisk.wasm": 3.0})
-        driver.request("get", url=server.url + "index.html", wait="domcontentloaded")
-        note = driver.execute_script(NOTE)
-        check(note is not None and note["text"].startswith("Loading") and note["visible"]
-              and note["busy"] == "true",
+        # A slow connection: the page stops for seconds before its script.
+        server.stalls["index.html"] = (b"<script>", 4.0)
+        driver.request("get", url=server.url + "index.html", wait="none")
+        note = wait_until(lambda: (n := note_now(driver)) and n["visible"] and n, 3)
+        check(note and note["text"].startswith("Loading") and note["busy"] == "true",
               "no visible loading note while the page loads: %r" % (note,))
-        time.sleep(1.5)
-        note = driver.execute_script(NOTE)
+        time.sleep(1.0)
+        note = note_now(driver)
         check(note is not None and note["text"].startswith("Loading") and note["visible"],
-              "the loading note went before the module came: %r" % (note,))
+              "the loading note went before the script came: %r" % (note,))
         check(wait_until(lambda: SIZE_PROMPT in row(driver, PROMPT_ROW), 20), "no first prompt")
         note = driver.execute_script(NOTE)
         check(note is not None and note["text"] == "" and note["busy"] is None,
