@@ -5,24 +5,26 @@ ZEMBRISK_WEB_DRIVER, as the web build installs it):
 
   bench/web_bench.py SITE [--loads N] [--runs N] [--engine chromium|firefox]...
 
-- what the page needs for its first prompt (index.html, the script and
-  the module), each file gzipped at level 9, and the whole;
+- what the page needs for its first prompt: index.html alone (it carries
+  its script and the module), gzipped at level 9;
 - the first prompt: from the start of navigation (performance.timeOrigin)
   until the animation frame after "Enter File Size in Bytes:" is in the
   page, over N loads, each a first visit (no service worker, the server's
   answers marked no-store), alternating with loads of a static page that
-  holds the same 25 rows as text, timed the same way in the same browser;
-  the medians and their ratio;
+  shows the same text the same way: the page itself as it stands at its
+  first prompt, saved without its scripts (its heading, its sentence, the
+  screen's rows, the screen's style sheet written into the page's own),
+  timed the same way in the same browser; the medians and their ratio;
 - the run of the 11,515-digit exact tie (fuzz/corpus/fuzz_reply/
-  longest_midpoint) through run(), instantiation included, and of
-  "900 12" for comparison, over N runs each.
+  longest_midpoint) through run() of zembrisk.js, as a page that embeds
+  Zembrisk calls it (instantiation included, the module fetched once),
+  and of "900 12" for comparison, over N runs each.
 
 Run from the top of the repository after `cmake --workflow --preset web`.
 """
 
 import argparse
 import gzip
-import html
 import os
 import shutil
 import statistics
@@ -46,13 +48,20 @@ new MutationObserver((changes, observer) => {
 }).observe(document, { subtree: true, childList: true, characterData: true });
 """ % PROMPT
 
-STATIC_PAGE = """<!DOCTYPE html>
-<html lang="en"><meta charset="utf-8">
-<meta name="viewport" content="width=device-width, initial-scale=1">
-<title>Zembrisk</title>
-<body style="margin: 0; background: #000; color: #aaa">
-<pre class="zembrisk-screen" style="font: 19px/1.25 monospace; margin: 0; padding: 0.5em">%s</pre>
-</body></html>
+# The page as it stands: its scripts, its policy (whose hashes would not
+# match) and its links dropped, the screen's adopted style sheets written
+# into a style element, so that it shows the same without running anything.
+SNAPSHOT = """
+const page = document.documentElement.cloneNode(true);
+for (const e of page.querySelectorAll('script, link, meta[http-equiv]')) {
+    e.remove();
+}
+const sheets = [...document.adoptedStyleSheets].map(
+    (sheet) => [...sheet.cssRules].map((rule) => rule.cssText).join('\\n'));
+const style = document.createElement('style');
+style.textContent = sheets.join('\\n');
+page.querySelector('head').append(style);
+return '<!DOCTYPE html>\\n' + page.outerHTML;
 """
 
 TIME_RUNS = """
@@ -69,7 +78,7 @@ import(url).then(async ({ run }) => {
 });
 """
 
-NEEDED = ("index.html", "zembrisk.js", "zembrisk.wasm")
+NEEDED = ("index.html",)
 
 
 def prompt_time(driver, url):
@@ -87,16 +96,14 @@ def measure(engine, work, loads, runs):
         driver.request("before_scripts", source=WATCH_PROMPT)
         page_url = server.url + "index.html"
         prompt_time(driver, page_url)
-        rows = driver.execute_script(
-            "return document.querySelector('.zembrisk-screen').textContent;")
-        with open(os.path.join(work, "static.html"), "w") as f:
-            f.write(STATIC_PAGE % html.escape(rows))
+        with open(os.path.join(work, "static.html"), "w", encoding="utf-8") as f:
+            f.write(driver.execute_script(SNAPSHOT))
         page, static = [], []
         for _ in range(loads):
             page.append(prompt_time(driver, page_url))
             static.append(prompt_time(driver, server.url + "static.html"))
-        prompt_time(driver, page_url)
-        url = server.url + browser.script_url(driver).lstrip("./")
+        driver.get(server.url + browser.HOST)
+        url = server.url + browser.SCRIPT
         corpus = os.path.join(HERE, "..", "fuzz", "corpus", "fuzz_reply", "longest_midpoint")
         with open(corpus) as f:
             tie = f.read().strip()
