@@ -31,10 +31,10 @@ function(zembrisk_release_date out)
 endfunction()
 
 # The date as Debian changelogs write it (RFC 5322), at its first second
-# (UTC): a build from the source archive takes its time from there, and
-# clamps to it only what is newer, so it must not lie after the release day
-# has begun.
-function(zembrisk_rfc5322_date iso out)
+# (UTC), `later` seconds on: a build from the source archive takes its time
+# from there, and clamps to it only what is newer, so it must not lie after
+# the release day has begun.
+function(zembrisk_rfc5322_date iso later out)
   string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" ignored ${iso})
   math(EXPR year "${CMAKE_MATCH_1}")
   math(EXPR month "${CMAKE_MATCH_2}")
@@ -52,7 +52,7 @@ function(zembrisk_rfc5322_date iso out)
   math(EXPR day_of_era
        "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
   math(EXPR days "${era} * 146097 + ${day_of_era} - 719468")
-  math(EXPR seconds "${days} * 86400")
+  math(EXPR seconds "${days} * 86400 + ${later}")
   set(saved "$ENV{SOURCE_DATE_EPOCH}")
   set(ENV{SOURCE_DATE_EPOCH} ${seconds})
   string(TIMESTAMP text "%a, %d %b %Y %H:%M:%S +0000" UTC)
@@ -62,18 +62,37 @@ endfunction()
 
 # zembrisk_debian_changelog(<file> <maintainer>): every release of
 # CHANGELOG.md as a Debian changelog entry. Headings become items, list
-# items sub-items; the lines keep their wrapping.
+# items sub-items; the lines keep their wrapping. Each entry must be later
+# than the one below it, so a release on the day of an earlier one is
+# dated a second on for each release of that day before it.
 function(zembrisk_debian_changelog file maintainer)
+  set(days "")
+  foreach(line IN LISTS zembrisk_changelog_lines)
+    if(line MATCHES "^## \\[[^]]+\\] - (.+)$")
+      list(APPEND days ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
   set(text "")
   set(entry "")
   set(date "")
+  set(release 0)
   foreach(line IN LISTS zembrisk_changelog_lines)
     if(line MATCHES "^## \\[([^]]+)\\] - (.+)$")
       if(NOT date STREQUAL "")
         string(APPEND text "${entry}\n -- ${maintainer}  ${date}\n\n")
       endif()
-      zembrisk_rfc5322_date(${CMAKE_MATCH_2} date)
-      set(entry "zembrisk (${CMAKE_MATCH_1}) unstable; urgency=medium\n\n")
+      set(day ${CMAKE_MATCH_2})
+      set(version ${CMAKE_MATCH_1})
+      math(EXPR release "${release} + 1")
+      set(later 0)
+      list(LENGTH days releases)
+      if(release LESS releases)
+        list(SUBLIST days ${release} -1 older)
+        list(FILTER older INCLUDE REGEX "^${day}$")
+        list(LENGTH older later)
+      endif()
+      zembrisk_rfc5322_date(${day} ${later} date)
+      set(entry "zembrisk (${version}) unstable; urgency=medium\n\n")
       set(indent "  * ")
       set(continued "    ")
     elseif(date STREQUAL "")
