@@ -84,23 +84,26 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
             self.server.requests.append(self.path)
 
 
-# A page of someone else's that embeds Zembrisk beside the site's files: it
-# imports zembrisk.js (which fetches zembrisk.wasm), has no policy of its
-# own, and gives the screen the keys at once. Zembrisk's own pages carry
-# the module inside them; this is the page on which the module loads, and
-# on which a test's script can import zembrisk.js (the own pages' policy
-# allows no script but their own).
-HOST = "embedder.html"
-HOST_PAGE = """<!DOCTYPE html>
-<html lang="en"><meta charset="utf-8"><title>A host page</title>
-<main id="screen"></main>
-<script type="module">
-import { mount } from "./zembrisk.js";
-window.session = mount(document.getElementById("screen"), { focus: true });
-</script>
-</html>
-"""
 SCRIPT = "zembrisk.js"
+
+
+def host_page(body, script, head=""):
+    """A page of someone else's beside the site's files, for a server's
+    `pages`: `head` (a policy, say), `body`, then a module that has `mount`
+    from zembrisk.js and runs `script`."""
+    return ('<!DOCTYPE html>\n<html lang="en">\n<meta charset="utf-8">\n%s<title>A host page'
+            '</title>\n%s\n<script type="module">\nimport { mount } from "./%s";\n%s\n</script>\n'
+            '</html>\n' % (head, body, SCRIPT, script))
+
+
+# A page that embeds Zembrisk with no policy of its own, its screen given
+# the keys at once. Zembrisk's own pages carry the module inside them; this
+# is the page on which the module loads, and on which a test's script can
+# import zembrisk.js (the own pages' policy allows no script but their own).
+HOST = "embedder.html"
+HOST_PAGE = host_page('<main id="screen"></main>',
+                      'window.session = mount(document.getElementById("screen"), '
+                      '{ focus: true });')
 
 
 @contextlib.contextmanager

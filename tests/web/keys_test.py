@@ -21,9 +21,7 @@ Run with Debian's /usr/bin/python3 (python3-selenium).
 """
 
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 from selenium.webdriver.common.action_chains import ActionChains
@@ -294,50 +292,41 @@ run('900 12\\n').then(() => done('ran'), (e) => done(e.message));
 
 
 def session(site):
-    work = tempfile.mkdtemp(prefix="zembrisk_session_")
-    try:
-        for name in os.listdir(site):
-            shutil.copy(os.path.join(site, name), work)
-        with open(os.path.join(work, "host.html"), "w") as f:
-            f.write("<!DOCTYPE html>\n<title>host</title>\n")
+    with browser.serve(site) as server, browser.chromium() as driver:
+        server.pages["host.html"] = "<!DOCTYPE html>\n<title>host</title>\n"
         # A host whose policy lets the script and the module run but names no
         # connect-src, so that the fetch falls under default-src 'none'.
-        with open(os.path.join(work, "strict.html"), "w") as f:
-            f.write("<!DOCTYPE html>\n<meta http-equiv=\"Content-Security-Policy\" content=\""
-                    "default-src 'none'; script-src 'self' 'unsafe-inline' "
-                    "'wasm-unsafe-eval'\">\n<title>strict</title>\n<div id=\"screen\"></div>\n"
-                    "<script type=\"module\">\nimport { mount } from \"./zembrisk.js\";\n"
-                    "mount(document.getElementById(\"screen\"));\n</script>\n")
-        with browser.serve(work) as server, browser.chromium() as driver:
-            driver.get(server.url + "host.html")
-            got = driver.execute_async_script("(async () => {" + SESSION + "})();")
-            if not check("failed" not in got, "the session's script failed: %r" % got):
-                return
-            check(got["closed"] == ["resolved", "130"] and got["closed_gone"],
-                  "close(): %r, screen gone %r" % (got["closed"], got["closed_gone"]))
-            check(got["removed"] == ["resolved", "130"],
-                  "removing the screen: ended is %r" % got["removed"])
-            check(got["aborted"][0] == "rejected" and "AbortError" in got["aborted"][1],
-                  "an abort while the input never comes: %r" % got["aborted"])
-            check(got["before"][0] == "rejected" and "AbortError" in got["before"][1],
-                  "a signal aborted before the run: %r" % got["before"])
-            check(got["whole"] == ["resolved", "[object Object]"],
-                  "a run with a signal never aborted: %r" % got["whole"])
-            check("mount() takes an element" in got["null_element"] and
-                  "null" in got["null_element"], "mount(null): %r" % got["null_element"])
-            check('document.querySelector("#a")' in got["selector"],
-                  "mount(\"#a\"): %r" % got["selector"])
-            check(got["input"][0] == "rejected" and "run() takes a string" in got["input"][1],
-                  "run(42): %r" % got["input"])
-            driver.get(server.url + "strict.html")
-            status = wait_until(lambda: driver.execute_script(STATUS))
-            check("connect-src" in status,
-                  "a fetch refused by the host's policy does not name connect-src: %r" % status)
-            message = driver.execute_async_script("(async () => {" + BLOCKED + "})();")
-            check("connect-src" in message,
-                  "run() refused by the host's policy does not name connect-src: %r" % message)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+        server.pages["strict.html"] = browser.host_page(
+            '<div id="screen"></div>', 'mount(document.getElementById("screen"));',
+            head="<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+                 "script-src 'self' 'unsafe-inline' 'wasm-unsafe-eval'\">\n")
+        driver.get(server.url + "host.html")
+        got = driver.execute_async_script("(async () => {" + SESSION + "})();")
+        if not check("failed" not in got, "the session's script failed: %r" % got):
+            return
+        check(got["closed"] == ["resolved", "130"] and got["closed_gone"],
+              "close(): %r, screen gone %r" % (got["closed"], got["closed_gone"]))
+        check(got["removed"] == ["resolved", "130"],
+              "removing the screen: ended is %r" % got["removed"])
+        check(got["aborted"][0] == "rejected" and "AbortError" in got["aborted"][1],
+              "an abort while the input never comes: %r" % got["aborted"])
+        check(got["before"][0] == "rejected" and "AbortError" in got["before"][1],
+              "a signal aborted before the run: %r" % got["before"])
+        check(got["whole"] == ["resolved", "[object Object]"],
+              "a run with a signal never aborted: %r" % got["whole"])
+        check("mount() takes an element" in got["null_element"] and
+              "null" in got["null_element"], "mount(null): %r" % got["null_element"])
+        check('document.querySelector("#a")' in got["selector"],
+              "mount(\"#a\"): %r" % got["selector"])
+        check(got["input"][0] == "rejected" and "run() takes a string" in got["input"][1],
+              "run(42): %r" % got["input"])
+        driver.get(server.url + "strict.html")
+        status = wait_until(lambda: driver.execute_script(STATUS))
+        check("connect-src" in status,
+              "a fetch refused by the host's policy does not name connect-src: %r" % status)
+        message = driver.execute_async_script("(async () => {" + BLOCKED + "})();")
+        check("connect-src" in message,
+              "run() refused by the host's policy does not name connect-src: %r" % message)
 
 
 # WCAG's text spacing, as a reader's style sheet sets it on everything.

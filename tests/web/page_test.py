@@ -582,17 +582,15 @@ def focus(site, folder):
     try:
         for name in os.listdir(site):
             shutil.copy(os.path.join(site, name), work)
-        # A page with a screen beside a field of its own, which has the keys.
-        with open(os.path.join(work, "host.html"), "w") as f:
-            f.write('<!DOCTYPE html>\n<title>host</title>\n<p><input id="elsewhere"></p>\n'
-                    '<div id="screen"></div>\n<script type="module">\n'
-                    'import { mount } from "./zembrisk.js";\n'
-                    'document.getElementById("elsewhere").focus();\n'
-                    'window.session = mount(document.getElementById("screen"));\n</script>\n')
         # Two addresses: the host page's is not the one whose service worker
-        # keeps the module.
+        # keeps the page.
         with browser.serve(work) as server, browser.serve(work) as host, \
                 browser.chromium(1000, 800) as driver:
+            # A page with a screen beside a field of its own, which has the keys.
+            host.pages["host.html"] = browser.host_page(
+                '<p><input id="elsewhere"></p>\n<div id="screen"></div>',
+                'document.getElementById("elsewhere").focus();\n'
+                'window.session = mount(document.getElementById("screen"));')
             focus_on_the_page(driver, server.url + "index.html", folder)
             focus_beside_a_host_field(driver, host.url + "host.html", work)
     finally:
@@ -740,38 +738,29 @@ def embedding(site, readme):
     if not check(found, "the README's web page section has no html example"):
         return
     example = found.group(1)
-    work = tempfile.mkdtemp(prefix="zembrisk_embed_")
-    try:
-        for name in os.listdir(site):
-            shutil.copy(os.path.join(site, name), work)
-        with open(os.path.join(work, "host.html"), "w") as f:
-            f.write("<!DOCTYPE html>\n<title>host</title>\n" + example)
+    with browser.serve(site) as server, browser.chromium() as driver:
+        server.pages["host.html"] = "<!DOCTYPE html>\n<title>host</title>\n" + example
         # A host that keeps the screen in a shadow tree, as a custom element does.
-        with open(os.path.join(work, "shadow.html"), "w") as f:
-            f.write('<!DOCTYPE html>\n<title>shadow</title>\n<div id="host"></div>\n'
-                    '<script type="module">\nimport { mount } from "./zembrisk.js";\n'
-                    'const root = document.getElementById("host")'
-                    '.attachShadow({ mode: "open" });\n'
-                    'mount(root.appendChild(document.createElement("div")));\n</script>\n')
-        with browser.serve(work) as server, browser.chromium() as driver:
-            driver.get(server.url + "host.html")
-            shown = wait_until(lambda: driver.execute_script(
-                "return document.querySelector('pre')?.textContent ?? ''"))
-            check(RESULT in shown,
-                  "the README's example shows %r" % shown)
-            check(driver.execute_script("return !!document.querySelector('.zembrisk')"),
-                  "the README's example mounts no screen")
-            driver.get(server.url + "shadow.html")
-            styled = wait_until(lambda: driver.execute_script("""
-                const screen = document.getElementById('host').shadowRoot
-                    ?.querySelector('.zembrisk-screen');
-                if (!screen?.textContent.includes(arguments[0])) return null;
-                const s = getComputedStyle(screen);
-                return [s.color, s.backgroundColor];""", SIZE_PROMPT))
-            check(styled == ["rgb(170, 170, 170)", "rgb(0, 0, 0)"],
-                  "a screen in a shadow tree is not light grey on black: %r" % styled)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+        server.pages["shadow.html"] = browser.host_page(
+            '<div id="host"></div>',
+            'const root = document.getElementById("host").attachShadow({ mode: "open" });\n'
+            'mount(root.appendChild(document.createElement("div")));')
+        driver.get(server.url + "host.html")
+        shown = wait_until(lambda: driver.execute_script(
+            "return document.querySelector('pre')?.textContent ?? ''"))
+        check(RESULT in shown,
+              "the README's example shows %r" % shown)
+        check(driver.execute_script("return !!document.querySelector('.zembrisk')"),
+              "the README's example mounts no screen")
+        driver.get(server.url + "shadow.html")
+        styled = wait_until(lambda: driver.execute_script("""
+            const screen = document.getElementById('host').shadowRoot
+                ?.querySelector('.zembrisk-screen');
+            if (!screen?.textContent.includes(arguments[0])) return null;
+            const s = getComputedStyle(screen);
+            return [s.color, s.backgroundColor];""", SIZE_PROMPT))
+        check(styled == ["rgb(170, 170, 170)", "rgb(0, 0, 0)"],
+              "a screen in a shadow tree is not light grey on black: %r" % styled)
 
 
 def main(argv):

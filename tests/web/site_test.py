@@ -90,48 +90,38 @@ def audit(site, engine):
         report(driver.request("audit"), "after a result")
 
 
-HOST_PAGE = """<!DOCTYPE html>
-<html lang="en"><title>A host page</title>
-<main><h1>A host page</h1><p style="height: 3000px">Far above the screen.</p>
-<div id="screen"></div><p style="height: 3000px">Below it.</p></main>
-<script type="module">
-import { mount } from "./zembrisk.js";
-window.session = mount(document.getElementById("screen"));
-</script>
-"""
+FAR_DOWN = browser.host_page(
+    '<main><h1>A host page</h1><p style="height: 3000px">Far above the screen.</p>\n'
+    '<div id="screen"></div><p style="height: 3000px">Below it.</p></main>',
+    'window.session = mount(document.getElementById("screen"));')
 
 
 def host_keys(site, engine):
-    work = site_copy(site)
-    try:
-        with open(os.path.join(work, "host.html"), "w") as f:
-            f.write(HOST_PAGE)
-        with browser.serve(work) as server, browser.browser(engine, 1000, 800) as driver:
-            check(first_prompt(driver, server.url + "host.html"), "no first prompt")
-            check(driver.execute_script("return document.activeElement === document.body;"),
-                  "the screen took the keys at load")
-            driver.request("keys", keys=[" "])
-            check(wait_until(lambda: driver.execute_script("return scrollY;") > 0, 3),
-                  "Space did not scroll the host page")
-            driver.request("keys", keys=["End"])
-            check(wait_until(lambda: driver.execute_script(
-                "return scrollY + innerHeight >= document.documentElement.scrollHeight - 1;"),
-                3), "End did not take the host page to its end")
-            column = driver.execute_script(
-                "return +document.querySelector('.zembrisk').dataset.column;")
-            check(column == len(SIZE_PROMPT) + 1,
-                  "keys for the host page reached the screen (cursor at column %r)" % column)
-            point = driver.execute_script("""
-                const screen = document.querySelector('.zembrisk-screen');
-                screen.scrollIntoView({ block: 'center' });
-                const r = screen.getBoundingClientRect();
-                return [r.left + r.width / 2, r.top + r.height / 2];""")
-            driver.request("click", x=point[0], y=point[1])
-            driver.request("keys", keys=["900", "Enter"])
-            check(wait_until(lambda: CPS_PROMPT in row(driver, CPS_ROW)),
-                  "keys typed after a click on the screen did not reach it")
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+    with browser.serve(site) as server, browser.browser(engine, 1000, 800) as driver:
+        server.pages["host.html"] = FAR_DOWN
+        check(first_prompt(driver, server.url + "host.html"), "no first prompt")
+        check(driver.execute_script("return document.activeElement === document.body;"),
+              "the screen took the keys at load")
+        driver.request("keys", keys=[" "])
+        check(wait_until(lambda: driver.execute_script("return scrollY;") > 0, 3),
+              "Space did not scroll the host page")
+        driver.request("keys", keys=["End"])
+        check(wait_until(lambda: driver.execute_script(
+            "return scrollY + innerHeight >= document.documentElement.scrollHeight - 1;"),
+            3), "End did not take the host page to its end")
+        column = driver.execute_script(
+            "return +document.querySelector('.zembrisk').dataset.column;")
+        check(column == len(SIZE_PROMPT) + 1,
+              "keys for the host page reached the screen (cursor at column %r)" % column)
+        point = driver.execute_script("""
+            const screen = document.querySelector('.zembrisk-screen');
+            screen.scrollIntoView({ block: 'center' });
+            const r = screen.getBoundingClientRect();
+            return [r.left + r.width / 2, r.top + r.height / 2];""")
+        driver.request("click", x=point[0], y=point[1])
+        driver.request("keys", keys=["900", "Enter"])
+        check(wait_until(lambda: CPS_PROMPT in row(driver, CPS_ROW)),
+              "keys typed after a click on the screen did not reach it")
 
 
 NOTE = """
