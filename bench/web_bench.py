@@ -78,8 +78,6 @@ import(url).then(async ({ run }) => {
 });
 """
 
-NEEDED = ("index.html",)
-
 
 def prompt_time(driver, url):
     driver.get(url)
@@ -122,15 +120,11 @@ def main():
     parser.add_argument("--engine", action="append", choices=["chromium", "firefox"])
     args = parser.parse_args()
 
-    weight = 0
-    print("what the first prompt needs (gzip -9):")
-    for name in NEEDED:
-        with open(os.path.join(args.site, name), "rb") as f:
-            data = f.read()
-        packed = len(gzip.compress(data, 9))
-        weight += packed
-        print("  %-14s %6d bytes, %6d gzipped" % (name, len(data), packed))
-    print("  the %d files: %d bytes gzipped (%.1f KiB)" % (len(NEEDED), weight, weight / 1024))
+    with open(os.path.join(args.site, "index.html"), "rb") as f:
+        page = f.read()
+    packed = len(gzip.compress(page, 9))
+    print("what the first prompt needs: index.html, %d bytes, %d gzipped at level 9 (%.1f KiB)"
+          % (len(page), packed, packed / 1024))
 
     # A first visit each time: the copy has no service worker to register.
     work = tempfile.mkdtemp(prefix="zembrisk_bench_")
