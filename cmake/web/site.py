@@ -150,20 +150,23 @@ def main(argv):
 
     template = read(os.path.join(sources, "index.html.in"))
     style = read(os.path.join(sources, "page.css"))
-    pages = [(os.path.join(site, "index.html"), read(os.path.join(sources, "site_links.html.in")),
-              "'self'"),
-             (one_file, '<link rel="icon" href="data:,">\n', "")]
-    for path, links, own in pages:
-        write(path, fill(template, {
+
+    # The site's page and the one-file page: the same but for the site's
+    # links and the sources its policy allows.
+    def page(links, own):
+        return fill(template, {
             "NOTICE": notice, "POLICY": policy(page_script, style, own), "LINKS": links,
-            "VERSION": version, "STYLE": style, "SCRIPT": page_script}))
+            "VERSION": version, "STYLE": style, "SCRIPT": page_script})
+
+    site_page = page(read(os.path.join(sources, "site_links.html.in")), "'self'")
+    write(os.path.join(site, "index.html"), site_page)
+    write(one_file, page('<link rel="icon" href="data:,">\n', ""))
     write(os.path.join(site, "LICENSE.txt"), licence_text)
     write(os.path.join(site, "manifest.webmanifest"),
           read(os.path.join(sources, "manifest.webmanifest")))
     # The worker keeps the page under the name a visit starts from, and the
     # files it asks for; a new page is a new cache.
-    with open(os.path.join(site, "index.html"), "rb") as f:
-        site_token = token(version, f.read())
+    site_token = token(version, site_page.encode("utf-8"))
     kept = ["./", "manifest.webmanifest", "icon-192.png", "icon-512.png"]
     write(os.path.join(site, "service-worker.js"), fill(
         read(os.path.join(sources, "service-worker.js")),
