@@ -292,13 +292,15 @@ def loading(site, one_file):
             browser.chromium() as driver:
         check(open_page(driver, server.url + "index.html"), "served: no first prompt")
         # The page is all its first prompt needs: it carries the script and
-        # the module (zembrisk.js and zembrisk.wasm are for other pages),
-        # and asks for each of its other files once.
+        # the module (zembrisk.js and zembrisk.wasm are for other pages).
+        # It and its list of downloads come once; the icon may come twice,
+        # for the tab and for the manifest.
         served = [p.split("?")[0] for p in server.requests]
         check(not {"/zembrisk.js", "/zembrisk.wasm"} & set(served),
               "served: the page asked for the files that embedders use: %r" % served)
-        check(max(collections.Counter(served).values()) == 1,
-              "served: the page asked for a file twice: %r" % served)
+        counted = collections.Counter(served)
+        check(counted["/index.html"] == 1 and counted["/downloads.json"] <= 1,
+              "served: the page asked for itself or its list twice: %r" % served)
         check(set(served) <= {"/" + name for name in os.listdir(site)} | {"/", "/downloads.json"},
               "served: the page asked for files it does not have: %r" % served)
         with open(os.path.join(site, "index.html"), "rb") as f:
