@@ -123,7 +123,16 @@ async function list_downloads() {
     }
 }
 
+// The first prompt needs neither: asked for once the page has loaded, the
+// list and the worker keep their requests and their work out of its first
+// frame.
 if (site) {
-    list_downloads();
-    navigator.serviceWorker?.register("service-worker.js").catch(() => {});
+    addEventListener(
+        "load",
+        () => {
+            list_downloads();
+            navigator.serviceWorker?.register("service-worker.js").catch(() => {});
+        },
+        { once: true },
+    );
 }
