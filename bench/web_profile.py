@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Where Firefox spends the web page's start-up, from its own profiler:
+
+  bench/web_profile.py SITE [--loads N]
+
+Starts headless firefox-esr on a fresh profile with its profiler on
+(MOZ_PROFILER_STARTUP, written out when the browser quits), loads
+SITE/index.html N times as a first visit (answers marked no-store, no
+service worker) and prints, per load and as medians, the profiler's
+markers for the page's inline scripts (the compilation, the
+instantiation and the run of each, in ms, numbered by the line the
+script starts on) and the time from the page's window being made to the
+first animation-frame callbacks after it.
+
+The page is served without its Content-Security-Policy meta element, and
+with a small script put first into its head that, once the first prompt
+is drawn, moves on to the next load (and closes the window after the
+last, which makes Firefox quit and write the profile); the policy would
+refuse that script. No WebDriver is involved.
+
+Run from the top of the repository after `cmake --workflow --preset web`.
+"""
+
+import argparse
+import http.server
+import json
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import urllib.parse
+
+PREFS = """user_pref("dom.allow_scripts_to_close_windows", true);
+user_pref("privacy.reduceTimerPrecision", false);
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+"""
+
+NEXT = b"""<script>
+new MutationObserver((changes, observer) => {
+    const screen = document.querySelector('.zembrisk-screen');
+    if (screen && screen.textContent.includes('Enter File Size in Bytes:')) {
+        observer.disconnect();
+        setTimeout(() => fetch('/next' + location.search).then((r) => r.text())
+            .then((next) => { if (next) { location.href = next; } else { window.close(); } }), 100);
+    }
+}).observe(document, { subtree: true, childList: true, characterData: true });
+</script>"""
+
+
+def serve(site, loads):
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        def __init__(self, *args, **kwargs):
+            super().__init__(*args, directory=site, **kwargs)
+
+        def log_message(self, *args):
+            pass
+
+        def end_headers(self):
+            self.send_header("Cache-Control", "no-store")
+            super().end_headers()
+
+        def do_GET(self):
+            url = urllib.parse.urlparse(self.path)
+            if url.path == "/next":
+                load = int(urllib.parse.parse_qs(url.query)["i"][0]) + 1
+                self.answer(b"/index.html?i=%d" % load if load < loads else b"", "text/plain")
+            elif url.path == "/index.html":
+                with open(os.path.join(site, "index.html"), "rb") as f:
+                    page = f.read()
+                page = re.sub(rb'<meta http-equiv="Content-Security-Policy"[^>]*>', b"", page)
+                page = page.replace(b"<head>", b"<head>" + NEXT, 1)
+                self.answer(page, "text/html; charset=utf-8")
+            elif url.path == "/service-worker.js":
+                self.send_error(404)
+            else:
+                super().do_GET()
+
+        def answer(self, body, kind):
+            self.send_response(200)
+            self.send_header("Content-Type", kind)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def profile(site, loads, work):
+    server = serve(site, loads)
+    folder = os.path.join(work, "profile")
+    os.mkdir(folder)
+    with open(os.path.join(folder, "user.js"), "w") as f:
+        f.write(PREFS)
+    written = os.path.join(work, "profile.json")
+    env = dict(os.environ, MOZ_PROFILER_STARTUP="1", MOZ_PROFILER_STARTUP_INTERVAL="0.2",
+               MOZ_PROFILER_STARTUP_FILTERS="GeckoMain", MOZ_PROFILER_SHUTDOWN=written)
+    url = "http://127.0.0.1:%d/index.html?i=0" % server.server_address[1]
+    subprocess.run(["firefox-esr", "--headless", "--no-remote", "--profile", folder,
+                    "--window-size=1280,800", url], env=env, timeout=300,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    server.shutdown()
+    with open(written) as f:
+        return json.load(f)
+
+
+def loads_of(profile, ours):
+    """Each load of the page: {marker: ms}, from every content process;
+    `ours` is the line of the script put into the page here."""
+    found = []
+    for process in profile["processes"]:
+        thread = process["threads"][0]
+        strings = thread["stringTable"]
+        marks = sorted((m for m in thread["markers"]["data"] if m[1] is not None),
+                       key=lambda m: m[1])
+        load = None
+        for name, start, end, *rest in marks:
+            name = strings[name]
+            data = rest[-1] if rest and isinstance(rest[-1], dict) else {}
+            if name == "DOMEvent" and data.get("eventType") == "DOMWindowCreated":
+                load = {"window": start}
+                found.append(load)
+            elif load is None:
+                continue
+            elif name in ("ScriptCompileMainThread", "ScriptInstantiation", "ScriptExecution"):
+                line = re.search(r"inline at line (\d+) of .*/index\.html", str(data.get("name")))
+                if line and int(line.group(1)) != ours and end is not None:
+                    key = "%s %s" % (name.replace("MainThread", ""), line.group(1))
+                    load[key] = load.get(key, 0) + end - start
+            elif name == "requestAnimationFrame callbacks" and "frame" not in load:
+                load["frame"] = start - load["window"]
+    # A window made for the blank document before each page has no script.
+    return [{k: v for k, v in load.items() if k != "window"}
+            for load in found if "frame" in load and len(load) > 2]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("site")
+    parser.add_argument("--loads", type=int, default=11)
+    args = parser.parse_args()
+    with open(os.path.join(args.site, "index.html"), "rb") as f:
+        ours = f.read().split(b"<head>")[0].count(b"\n") + 1
+    with tempfile.TemporaryDirectory(prefix="zembrisk_profile_") as work:
+        loads = loads_of(profile(args.site, args.loads, work), ours)
+    if not loads:
+        print("the profile holds no load of the page", file=sys.stderr)
+        return 1
+    names = sorted({k for load in loads for k in load}, key=lambda k: (k == "frame", k))
+    print("%d loads of index.html in Firefox, its profiler's markers in ms (the profiler "
+          "itself slows the browser):" % len(loads))
+    for name in names:
+        times = [load[name] for load in loads if name in load]
+        print("  %-26s median %6.2f  (min %.2f, max %.2f)" % (
+            "window made to frame" if name == "frame" else name,
+            statistics.median(times), min(times), max(times)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
