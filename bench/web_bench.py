@@ -79,6 +79,14 @@ import(url).then(async ({ run }) => {
 """
 
 
+def first_visit_copy(site, work):
+    """The site's files in `work` but its service worker: each load of the
+    copy is a first visit, with no worker to register."""
+    for name in os.listdir(site):
+        if name != "service-worker.js":
+            shutil.copy(os.path.join(site, name), work)
+
+
 def prompt_time(driver, url):
     driver.get(url)
     for _ in range(2000):
@@ -126,12 +134,9 @@ def main():
     print("what the first prompt needs: index.html, %d bytes, %d gzipped at level 9 (%.1f KiB)"
           % (len(page), packed, packed / 1024))
 
-    # A first visit each time: the copy has no service worker to register.
     work = tempfile.mkdtemp(prefix="zembrisk_bench_")
     try:
-        for name in os.listdir(args.site):
-            if name != "service-worker.js":
-                shutil.copy(os.path.join(args.site, name), work)
+        first_visit_copy(args.site, work)
         for engine in args.engine or ["chromium", "firefox"]:
             version, page, static, timed = measure(engine, work, args.loads, args.runs)
             print("%s (%s), first prompt from the start of navigation, %d loads each, "

@@ -6,23 +6,21 @@
 Starts headless firefox-esr on a fresh profile with its profiler on
 (MOZ_PROFILER_STARTUP, written out when the browser quits), loads
 SITE/index.html N times as a first visit (answers marked no-store, no
-service worker) and prints, per load and as medians, the profiler's
-markers for the page's inline scripts (the compilation, the
-instantiation and the run of each, in ms, numbered by the line the
-script starts on) and the time from the page's window being made to the
-first animation-frame callbacks after it.
+service worker) and prints the medians of the profiler's markers for the
+page's inline script (its compilation, instantiation and run, in ms, named
+by the line the script starts on) and of the time from the page's window
+being made to the first animation-frame callbacks after it.
 
 The page is served without its Content-Security-Policy meta element, and
 with a small script put first into its head that, once the first prompt
-is drawn, moves on to the next load (and closes the window after the
-last, which makes Firefox quit and write the profile); the policy would
-refuse that script. No WebDriver is involved.
+is drawn, goes on to the next load (and closes the window after the last,
+which makes Firefox quit and write the profile); the policy would refuse
+that script. No WebDriver is involved.
 
 Run from the top of the repository after `cmake --workflow --preset web`.
 """
 
 import argparse
-import http.server
 import json
 import os
 import re
@@ -30,8 +28,9 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import threading
-import urllib.parse
+
+import web_bench
+import browser  # on the path that web_bench puts it on
 
 PREFS = """user_pref("dom.allow_scripts_to_close_windows", true);
 user_pref("privacy.reduceTimerPrecision", false);
@@ -39,60 +38,28 @@ user_pref("browser.shell.checkDefaultBrowser", false);
 user_pref("datareporting.policy.dataSubmissionEnabled", false);
 """
 
-NEXT = b"""<script>
+NEXT = """<script>
 new MutationObserver((changes, observer) => {
     const screen = document.querySelector('.zembrisk-screen');
-    if (screen && screen.textContent.includes('Enter File Size in Bytes:')) {
+    if (screen && screen.textContent.includes('%s')) {
         observer.disconnect();
-        setTimeout(() => fetch('/next' + location.search).then((r) => r.text())
-            .then((next) => { if (next) { location.href = next; } else { window.close(); } }), 100);
+        const next = Number(new URLSearchParams(location.search).get('i')) + 1;
+        setTimeout(() => next < %d ? location.assign('?i=' + next) : window.close(), 100);
     }
 }).observe(document, { subtree: true, childList: true, characterData: true });
 </script>"""
 
-
-def serve(site, loads):
-    class Handler(http.server.SimpleHTTPRequestHandler):
-        def __init__(self, *args, **kwargs):
-            super().__init__(*args, directory=site, **kwargs)
-
-        def log_message(self, *args):
-            pass
-
-        def end_headers(self):
-            self.send_header("Cache-Control", "no-store")
-            super().end_headers()
-
-        def do_GET(self):
-            url = urllib.parse.urlparse(self.path)
-            if url.path == "/next":
-                load = int(urllib.parse.parse_qs(url.query)["i"][0]) + 1
-                self.answer(b"/index.html?i=%d" % load if load < loads else b"", "text/plain")
-            elif url.path == "/index.html":
-                with open(os.path.join(site, "index.html"), "rb") as f:
-                    page = f.read()
-                page = re.sub(rb'<meta http-equiv="Content-Security-Policy"[^>]*>', b"", page)
-                page = page.replace(b"<head>", b"<head>" + NEXT, 1)
-                self.answer(page, "text/html; charset=utf-8")
-            elif url.path == "/service-worker.js":
-                self.send_error(404)
-            else:
-                super().do_GET()
-
-        def answer(self, body, kind):
-            self.send_response(200)
-            self.send_header("Content-Type", kind)
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            self.wfile.write(body)
-
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+MARKERS = ("ScriptCompileMainThread", "ScriptInstantiation", "ScriptExecution")
 
 
 def profile(site, loads, work):
-    server = serve(site, loads)
+    """Firefox's profile of `loads` first visits of the page."""
+    with open(os.path.join(site, "index.html"), encoding="utf-8") as f:
+        page = f.read()
+    page = re.sub(r'<meta http-equiv="Content-Security-Policy"[^>]*>', "", page)
+    copy = os.path.join(work, "site")
+    os.mkdir(copy)
+    web_bench.first_visit_copy(site, copy)
     folder = os.path.join(work, "profile")
     os.mkdir(folder)
     with open(os.path.join(folder, "user.js"), "w") as f:
@@ -100,13 +67,18 @@ def profile(site, loads, work):
     written = os.path.join(work, "profile.json")
     env = dict(os.environ, MOZ_PROFILER_STARTUP="1", MOZ_PROFILER_STARTUP_INTERVAL="0.2",
                MOZ_PROFILER_STARTUP_FILTERS="GeckoMain", MOZ_PROFILER_SHUTDOWN=written)
-    url = "http://127.0.0.1:%d/index.html?i=0" % server.server_address[1]
-    subprocess.run(["firefox-esr", "--headless", "--no-remote", "--profile", folder,
-                    "--window-size=1280,800", url], env=env, timeout=300,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-    server.shutdown()
+    with browser.serve(copy) as server:
+        server.no_store = True
+        server.pages["index.html"] = page.replace(
+            "<head>", "<head>" + NEXT % (web_bench.PROMPT, loads), 1)
+        subprocess.run(["firefox-esr", "--headless", "--no-remote", "--profile", folder,
+                        "--window-size=1280,800", server.url + "index.html?i=0"],
+                       env=env, timeout=300, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if not os.path.exists(written):
+        sys.exit("Firefox wrote no profile: did every load show the first prompt?")
     with open(written) as f:
-        return json.load(f)
+        return json.load(f), page.split("<head>")[0].count("\n") + 1
 
 
 def loads_of(profile, ours):
@@ -127,9 +99,9 @@ def loads_of(profile, ours):
                 found.append(load)
             elif load is None:
                 continue
-            elif name in ("ScriptCompileMainThread", "ScriptInstantiation", "ScriptExecution"):
+            elif name in MARKERS and end is not None:
                 line = re.search(r"inline at line (\d+) of .*/index\.html", str(data.get("name")))
-                if line and int(line.group(1)) != ours and end is not None:
+                if line and int(line.group(1)) != ours:
                     key = "%s %s" % (name.replace("MainThread", ""), line.group(1))
                     load[key] = load.get(key, 0) + end - start
             elif name == "requestAnimationFrame callbacks" and "frame" not in load:
@@ -145,13 +117,10 @@ def main():
     parser.add_argument("site")
     parser.add_argument("--loads", type=int, default=11)
     args = parser.parse_args()
-    with open(os.path.join(args.site, "index.html"), "rb") as f:
-        ours = f.read().split(b"<head>")[0].count(b"\n") + 1
     with tempfile.TemporaryDirectory(prefix="zembrisk_profile_") as work:
-        loads = loads_of(profile(args.site, args.loads, work), ours)
+        loads = loads_of(*profile(args.site, args.loads, work))
     if not loads:
-        print("the profile holds no load of the page", file=sys.stderr)
-        return 1
+        sys.exit("the profile holds no load of the page")
     names = sorted({k for load in loads for k in load}, key=lambda k: (k == "frame", k))
     print("%d loads of index.html in Firefox, its profiler's markers in ms (the profiler "
           "itself slows the browser):" % len(loads))
