@@ -25,6 +25,9 @@ export async function module_bytes() {
     // reads report it.
     writer.write(from_base64(inlined_module)).catch(() => {});
     writer.close().catch(() => {});
+    // Read here rather than by new Response(...).arrayBuffer(), which in
+    // Firefox waits for a task of its own and puts the first prompt about
+    // 13 ms later.
     const reader = inflate.readable.getReader();
     const pieces = [];
     let length = 0;

@@ -14,9 +14,9 @@ let compiled = null;
 // Compiled from the bytes, not the response: a plain file server may not
 // send the module as application/wasm. Compiled (and below, instantiated)
 // at once rather than in the background: the module is a few tens of
-// kilobytes, which compile in well under a millisecond, while each
-// background step waits for a turn of the event loop, and the first prompt
-// then misses the page's first frame. A load that failed is forgotten, so
+// kilobytes, which compile in a millisecond or two, while each background
+// step waits for a turn of the event loop, and the first prompt then
+// misses the page's first frame. A load that failed is forgotten, so
 // that the next run asks for the module again.
 function load() {
     if (compiled === null) {
