@@ -305,21 +305,13 @@ def loading(site, one_file):
               "served: the page asked for files it does not have: %r" % served)
         # The list is asked for once the page has loaded: the first prompt
         # does not wait for it.
-        begun = driver.execute_async_script("""
-            const done = arguments[0];
-            const look = () => {
-                const url = new URL('downloads.json', location).href;
-                const [list] = performance.getEntriesByName(url);
-                const [page] = performance.getEntriesByType('navigation');
-                if (list && page.loadEventStart > 0) {
-                    done([list.startTime, page.loadEventStart]);
-                } else {
-                    setTimeout(look, 20);
-                }
-            };
-            look();""")
-        check(begun[0] >= begun[1], "served: the list of downloads was asked for %.1f ms into "
-              "the page, before its load event at %.1f ms" % tuple(begun))
+        begun = wait_until(lambda: driver.execute_script("""
+            const [list] = performance.getEntriesByName(new URL('downloads.json', location).href);
+            const [page] = performance.getEntriesByType('navigation');
+            return list && page.loadEventStart > 0 ? [list.startTime, page.loadEventStart] : null;
+            """))
+        check(begun and begun[0] >= begun[1], "served: the list of downloads was asked for "
+              "(at %r ms) before the page's load event (at %r ms)" % tuple(begun or (None, None)))
         with open(os.path.join(site, "index.html"), "rb") as f:
             weight = len(gzip.compress(f.read(), 9))
         check(weight <= 24 * 1024, "served: the page weighs %d bytes gzipped" % weight)
