@@ -42,12 +42,16 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Cache-Control", "no-store")
         super().end_headers()
 
+    def file_name(self):
+        """The path asked for, without its query."""
+        return self.path.split("?")[0]
+
     def do_GET(self):
         # A slow connection for the files whose names the test gave.
         for name, seconds in self.server.delays.items():
-            if self.path.split("?")[0].endswith(name):
+            if self.file_name().endswith(name):
                 threading.Event().wait(seconds)
-        page = self.server.pages.get(self.path.split("?")[0].lstrip("/"))
+        page = self.server.pages.get(self.file_name().lstrip("/"))
         if page is None:
             super().do_GET()
             return
@@ -62,7 +66,7 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         # A file that stops on its way: what comes before the mark, then a
         # wait, then the rest.
         for name, (mark, seconds) in self.server.stalls.items():
-            if self.path.split("?")[0].endswith(name):
+            if self.file_name().endswith(name):
                 data = source.read()
                 at = data.index(mark)
                 outputfile.write(data[:at])
