@@ -26,8 +26,8 @@ set(icons)
 foreach(size 192 512)
   add_custom_command(OUTPUT ${site}/icon-${size}.png
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
-    COMMAND ${ZEMBRISK_PYTHON} ${page_sources}/icon.py ${size} ${site}/icon-${size}.png
-    DEPENDS ${page_sources}/icon.py
+    COMMAND ${ZEMBRISK_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/icon.py ${size} ${site}/icon-${size}.png
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/icon.py
     COMMENT "Drawing the page's icon: site/icon-${size}.png"
     VERBATIM)
   list(APPEND icons ${site}/icon-${size}.png)
