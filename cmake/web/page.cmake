@@ -36,18 +36,21 @@ endforeach()
 set(written ${site}/index.html ${site}/zembrisk.js ${site}/LICENSE.txt
             ${site}/manifest.webmanifest ${site}/service-worker.js)
 set(site_files ${written} ${site}/zembrisk.wasm ${icons})
-# The script's modules, joined into one script by site.py; the start-up of
-# index.html and its style; the module's source for the site and for the
-# one-file page.
+# esbuild bundles the script's modules from their imports; site.py lists
+# the modules it took in a depfile, so that a change to any of them, or a
+# module added, writes the site again. The rest are the pages' own files.
+find_program(ZEMBRISK_ESBUILD esbuild REQUIRED)
 set(page_inputs)
-foreach(file runner.js screen.js line.js view.js style.js zembrisk.js page.js page.css source.js
-             inlined.js index.html.in site_links.html.in manifest.webmanifest service-worker.js)
+foreach(file page.css index.html.in site_links.html.in manifest.webmanifest service-worker.js)
   list(APPEND page_inputs ${page_sources}/${file})
 endforeach()
 add_custom_command(OUTPUT ${written} ${one_file}
-  COMMAND ${ZEMBRISK_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/site.py ${module} ${page_sources}
-          ${PROJECT_SOURCE_DIR}/LICENSE ${site} ${one_file} ${PROJECT_VERSION}
+  COMMAND ${ZEMBRISK_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/site.py ${ZEMBRISK_ESBUILD} ${module}
+          ${page_sources} ${PROJECT_SOURCE_DIR}/LICENSE ${site} ${one_file} ${PROJECT_VERSION}
+          ${PROJECT_BINARY_DIR}/site.d
   DEPENDS ${module} ${page_inputs} ${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_LIST_DIR}/site.py
+          ${ZEMBRISK_ESBUILD}
+  DEPFILE ${PROJECT_BINARY_DIR}/site.d
   COMMENT "Writing the web page: site/ and zembrisk-${PROJECT_VERSION}.html"
   VERBATIM)
 

@@ -1,35 +1,40 @@
 """Writes the web page's files from the optimised module and the page's
 sources (console/web/):
 
-  site.py MODULE SOURCES LICENSE SITE ONE_FILE VERSION
+  site.py ESBUILD MODULE SOURCES LICENSE SITE ONE_FILE VERSION DEPFILE
 
 MODULE is the module, already in the site folder (zembrisk.wasm) beside
 the icons; SITE gets index.html, zembrisk.js, LICENSE.txt, the manifest and
 the service worker, whose list of the site's files is filled here; ONE_FILE
-is the page that is one file.
+is the page that is one file; DEPFILE names, for the build, the script's
+modules that went into them.
 
-The script's modules are joined into one file, in the order of their
-imports, each import dropped (the names they share are one scope then: a
-name declared twice stops the build). zembrisk.js, for pages that embed
-Zembrisk, keeps the entry's exports and fetches the module beside it, named
-by a query with the version and the start of its own hash, so that a
-browser never mixes the files of two builds. Zembrisk's own pages (index.html
-and the one-file page) carry the same modules, the module itself and their
-start-up in one script of their own: a page that asks for nothing more
-shows its first prompt in its first frame, as a static page would.
+ESBUILD bundles and minifies the script: each entry with the modules it
+imports, each module in its own scope. zembrisk.js, for pages that embed
+Zembrisk, is the entry of that name (an ES module with its exports), which
+fetches the module beside it, named by a query with the version and the
+start of its own hash, so that a browser never mixes the files of two
+builds. Zembrisk's own pages (index.html and the one-file page) carry
+page.js, their start-up, and the module itself in one classic script of
+their own: a page that asks for nothing more shows its first prompt in its
+first frame, as a static page would.
 """
 
 import base64
 import hashlib
+import json
 import os
 import re
+import subprocess
 import sys
+import tempfile
 import zlib
 
 ENTRY = "zembrisk.js"
 START_UP = "page.js"
-IMPORT = re.compile(r'^import \{([^}]*)\} from "\./([a-z_]+\.js)";\n', re.M)
-DECLARATION = re.compile(r"^(?:export )?(?:async )?(?:function|const|let|class) (\w+)", re.M)
+# The language the linter holds the sources to: the minifier writes nothing
+# newer than they do.
+TARGET = "es2022"
 
 
 def read(path):
@@ -51,41 +56,22 @@ def fill(text, values):
     return text
 
 
-def bundle(sources, entry, replaced, exports=True):
-    """The modules that `entry` imports, and it, as one script; `replaced`
-    maps a module's name to the text that stands in its place. Only the
-    entry's exports are kept, and those only when `exports` says so."""
-    order, seen = [], set()
-
-    def visit(name):
-        if name in seen:
-            return
-        seen.add(name)
-        text = replaced.get(name) or read(os.path.join(sources, name))
-        for found in IMPORT.finditer(text):
-            visit(found.group(2))
-        order.append((name, text))
-
-    visit(entry)
-    parts, declared = [], {}
-    for name, text in order:
-        text = IMPORT.sub("", text)
-        if name != entry or not exports:
-            text = re.sub(r"^export \{[^}]*\};\n", "", text, flags=re.M)
-            text = re.sub(r"^export ", "", text, flags=re.M)
-        for found in DECLARATION.finditer(text):
-            if found.group(1) in declared:
-                sys.exit("site.py: %s declares %s, as %s does"
-                         % (name, found.group(1), declared[found.group(1)]))
-            declared[found.group(1)] = name
-        parts.append(text)
-    return compact("\n".join(parts))
-
-
-def compact(script):
-    """`script` without its indentation, blank lines and comment lines."""
-    kept = [line.strip() for line in script.split("\n")]
-    return "\n".join(line for line in kept if line and not line.startswith("//")) + "\n"
+def bundled(esbuild, sources, entry, form, inputs):
+    """`entry` and the modules it imports as one minified script, an ES
+    module ("esm") or a classic script ("iife"); adds the files it was made
+    of to the set `inputs`. A warning stops the build, as an error does."""
+    with tempfile.TemporaryDirectory(prefix="zembrisk_site_") as work:
+        out, meta = os.path.join(work, "out.js"), os.path.join(work, "meta.json")
+        done = subprocess.run(
+            [esbuild, entry, "--bundle", "--format=" + form, "--minify", "--target=" + TARGET,
+             "--legal-comments=none", "--log-level=warning", "--outfile=" + out,
+             "--metafile=" + meta],
+            cwd=sources, capture_output=True, text=True)
+        if done.returncode != 0 or done.stderr:
+            sys.exit("site.py: esbuild %s:\n%s" % (entry, done.stderr))
+        with open(meta, encoding="utf-8") as f:
+            inputs.update(os.path.join(sources, name) for name in json.load(f)["inputs"])
+        return read(out)
 
 
 def token(version, data):
@@ -120,11 +106,17 @@ def deflated(data):
     return packer.compress(data) + packer.flush()
 
 
+def depfile(path, target, inputs):
+    """A makefile rule: `target` is out of date when any of `inputs` is."""
+    quoted = lambda name: name.replace("$", "$$").replace(" ", "\\ ")  # noqa: E731
+    write(path, "%s: %s\n" % (quoted(target), " ".join(quoted(i) for i in sorted(inputs))))
+
+
 def main(argv):
-    if len(argv) != 7:
+    if len(argv) != 9:
         sys.stderr.write(__doc__)
         return 2
-    module, sources, licence, site, one_file, version = argv[1:]
+    esbuild, module, sources, licence, site, one_file, version, deps = argv[1:]
     with open(module, "rb") as f:
         module_bytes = f.read()
     licence_text = read(licence)
@@ -133,20 +125,21 @@ def main(argv):
     copyright_line = next(line for line in lines if line.startswith("Copyright"))
     notice = "Zembrisk %s. %s. %s: see LICENSE.txt." % (version, copyright_line, lines[0])
 
+    inputs = set()
     module_file = "zembrisk.wasm?v=%s" % token(version, module_bytes)
-    source = fill(read(os.path.join(sources, "source.js")), {"MODULE_FILE": module_file})
-    script = "// %s\n%s" % (notice, bundle(sources, ENTRY, {"source.js": source}))
-    write(os.path.join(site, ENTRY), script)
+    script = fill(bundled(esbuild, sources, ENTRY, "esm", inputs),
+                  {"MODULE_FILE": module_file})
+    write(os.path.join(site, ENTRY), "// %s\n%s" % (notice, script))
 
     # The pages' own script: a classic one, so that it runs as the parser
-    # reaches it (the end of the body), strict in a function of its own;
-    # the start-up in a block of its own, so that its names cannot meet
-    # the modules'.
-    inlined = fill(read(os.path.join(sources, "inlined.js")), {
+    # reaches it (the end of the body), and strict, as the modules it is
+    # made of are.
+    start_up = fill(bundled(esbuild, sources, START_UP, "iife", inputs), {
         "MODULE_DEFLATED": base64.b64encode(deflated(module_bytes)).decode("ascii")})
-    modules = bundle(sources, ENTRY, {"source.js": inlined}, exports=False)
-    start_up = compact(IMPORT.sub("", read(os.path.join(sources, START_UP))))
-    page_script = '\n(() => {\n"use strict";\n%s{\n%s}\n})();\n' % (modules, start_up)
+    page_script = '"use strict";%s' % start_up
+    # Inside <script>, only "</script" or "<!--" would end it early.
+    if re.search(r"</script|<!--", page_script, re.I):
+        sys.exit("site.py: the page's script holds a text that would end its element")
 
     template = read(os.path.join(sources, "index.html.in"))
     style = read(os.path.join(sources, "page.css"))
@@ -171,6 +164,7 @@ def main(argv):
     write(os.path.join(site, "service-worker.js"), fill(
         read(os.path.join(sources, "service-worker.js")),
         {"SITE_FILES": " ".join(kept), "SITE_TOKEN": site_token}))
+    depfile(deps, os.path.join(site, "index.html"), inputs)
     return 0
 
 

@@ -1,12 +1,14 @@
 // Zembrisk's own page: one screen, which takes the keys at load; a click
 // anywhere on the page, outside the screen too, gives them back (unless it
 // selected text to copy). On the site, the release's downloads and the
-// service worker that keeps the page's files for a visit offline.
-import { mount } from "./zembrisk.js";
+// service worker that keeps the page's files for a visit offline. The
+// module is the one the page carries.
+import { module_bytes } from "./inlined.js";
+import { mount_screen } from "./view.js";
 
 const main = document.getElementById("zembrisk");
 const loading = document.getElementById("loading");
-const session = mount(main, { focus: true });
+const session = mount_screen(main, { focus: true }, module_bytes);
 document.addEventListener("mouseup", () => document.getSelection().isCollapsed && session.focus());
 
 // The note goes once the screen shows something: the program's first

@@ -2,14 +2,15 @@
 // services from here (clear the screen, read standard input, write
 // standard output or error, exit). A read that finds no byte waiting
 // suspends the run (the module was built with binaryen's asyncify) until
-// input comes, so the page never blocks.
-
-import { module_bytes } from "./source.js";
+// input comes, so the page never blocks. Where the module's bytes come
+// from is the caller's: fetched beside zembrisk.js (source.js), carried in
+// Zembrisk's own pages (inlined.js), or read from a file.
 
 // asyncify_get_state(): 1 while the calls unwind, 2 while they rewind.
 const rewinding = 2;
 
-let compiled = null;
+// The compiled module of each source of bytes.
+const compiled = new Map();
 
 // Compiled from the bytes, not the response: a plain file server may not
 // send the module as application/wasm. Compiled (and below, instantiated)
@@ -18,16 +19,19 @@ let compiled = null;
 // step waits for a turn of the event loop, and the first prompt then
 // misses the page's first frame. A load that failed is forgotten, so
 // that the next run asks for the module again.
-function load() {
-    if (compiled === null) {
-        compiled = module_bytes()
-            .then((bytes) => new WebAssembly.Module(bytes))
-            .catch((error) => {
-                compiled = null;
-                throw error;
-            });
+function load(module_bytes) {
+    if (!compiled.has(module_bytes)) {
+        compiled.set(
+            module_bytes,
+            module_bytes()
+                .then((bytes) => new WebAssembly.Module(bytes))
+                .catch((error) => {
+                    compiled.delete(module_bytes);
+                    throw error;
+                }),
+        );
     }
-    return compiled;
+    return compiled.get(module_bytes);
 }
 
 // Input that arrives in pieces. `take(capacity)` gives the bytes that wait
@@ -110,10 +114,11 @@ export function input_queue(more = null) {
 
 // Runs the program to its exit status. `io` is an input queue with the
 // output's services beside it: `write(stream, bytes)`, `clear()` and
-// `started(memory)`, called once the module's memory exists.
+// `started(memory)`, called once the module's memory exists; and
+// `module_bytes()`, a promise of the module's bytes, asked for once.
 export async function execute(io) {
     // A run halted while the module loads ends then, not once it has come.
-    const module = await Promise.race([load(), io.halting]);
+    const module = await Promise.race([load(io.module_bytes), io.halting]);
     const stopped = () => {
         const halted = io.halted();
         if (halted?.error !== undefined) {

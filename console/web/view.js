@@ -119,8 +119,8 @@ function screen_nodes(document, screen) {
 // tools and tests, the element made here (class "zembrisk") carries the
 // current run's module memory as `zembrisk_memory`, the cursor's row and
 // column (from 0) as data-row and data-column, and "loading", "running" or
-// "ended" as data-state.
-export function mount(host, options = {}) {
+// "ended" as data-state. `module_bytes` gives the module (runner.js).
+export function mount_screen(host, options, module_bytes) {
     if (host?.nodeType !== 1) {
         throw not_an_element(host);
     }
@@ -349,6 +349,7 @@ export function mount(host, options = {}) {
         const run_queue = queue;
         const io = {
             ...queue,
+            module_bytes,
             // The program waits for a reply: the screen shows what it will read.
             wait: () => {
                 reshow(line, screen);

@@ -6,7 +6,8 @@
 //   mount(document.querySelector("#zembrisk"));
 
 import { execute, input_queue, text_stream } from "./runner.js";
-import { mount } from "./view.js";
+import { module_bytes } from "./source.js";
+import { mount_screen } from "./view.js";
 
 const standard_error = 2;
 
@@ -52,6 +53,7 @@ export async function run(input, options = {}) {
     try {
         const status = await execute({
             ...queue,
+            module_bytes,
             clear: () => {},
             started: () => {},
             write: (stream, bytes) => {
@@ -68,4 +70,8 @@ export async function run(input, options = {}) {
     }
 }
 
-export { mount };
+// Puts a live screen on `host`, an element of the page (see view.js), its
+// module fetched beside this script.
+export function mount(host, options = {}) {
+    return mount_screen(host, options, module_bytes);
+}
