@@ -4,6 +4,7 @@ driven through tests/web/driver.mjs (its folder named by
 ZEMBRISK_WEB_DRIVER, as the web build installs it):
 
   bench/web_bench.py SITE [--loads N] [--runs N] [--engine chromium|firefox]...
+                      [--against OTHER_SITE]
 
 - what the page needs for its first prompt: index.html alone (it carries
   its script and the module), gzipped at level 9;
@@ -15,6 +16,8 @@ ZEMBRISK_WEB_DRIVER, as the web build installs it):
   first prompt, saved without its scripts (its heading, its sentence, the
   screen's rows, the screen's style sheet written into the page's own),
   timed the same way in the same browser; the medians and their ratio;
+  with --against, the page of another build (say, of the commit before a
+  change) too, in the same rotation, and the ratio of the two pages;
 - the run of the 11,515-digit exact tie (fuzz/corpus/fuzz_reply/
   longest_midpoint) through run() of zembrisk.js, as a page that embeds
   Zembrisk calls it (instantiation included, the module fetched once),
@@ -96,7 +99,11 @@ def prompt_time(driver, url):
     raise RuntimeError("%s showed no first prompt" % url)
 
 
-def measure(engine, work, loads, runs):
+# The other build's site, beside the first in the folder served.
+AGAINST = "against"
+
+
+def measure(engine, work, loads, runs, against):
     with browser.serve(work) as server, browser.browser(engine, 1280, 800) as driver:
         server.no_store = True
         driver.request("before_scripts", source=WATCH_PROMPT)
@@ -104,9 +111,11 @@ def measure(engine, work, loads, runs):
         prompt_time(driver, page_url)
         with open(os.path.join(work, "static.html"), "w", encoding="utf-8") as f:
             f.write(driver.execute_script(SNAPSHOT))
-        page, static = [], []
+        page, static, other = [], [], []
         for _ in range(loads):
             page.append(prompt_time(driver, page_url))
+            if against:
+                other.append(prompt_time(driver, server.url + AGAINST + "/index.html"))
             static.append(prompt_time(driver, server.url + "static.html"))
         driver.get(server.url + browser.HOST)
         url = server.url + browser.SCRIPT
@@ -116,7 +125,7 @@ def measure(engine, work, loads, runs):
         timed = {}
         for name, reply in [("900 12", "900 12\n"), ("11,515-digit tie", tie + " 1\n")]:
             timed[name] = driver.execute_async_script(TIME_RUNS, url, reply, runs)
-        return driver.version, page, static, timed
+        return driver.version, page, static, other, timed
 
 
 def main():
@@ -126,6 +135,8 @@ def main():
     parser.add_argument("--loads", type=int, default=31)
     parser.add_argument("--runs", type=int, default=51)
     parser.add_argument("--engine", action="append", choices=["chromium", "firefox"])
+    parser.add_argument("--against", metavar="OTHER_SITE",
+                        help="another build's site, whose page is timed in the same rotation")
     args = parser.parse_args()
 
     with open(os.path.join(args.site, "index.html"), "rb") as f:
@@ -137,8 +148,16 @@ def main():
     work = tempfile.mkdtemp(prefix="zembrisk_bench_")
     try:
         first_visit_copy(args.site, work)
+        if args.against:
+            os.mkdir(os.path.join(work, AGAINST))
+            first_visit_copy(args.against, os.path.join(work, AGAINST))
+            with open(os.path.join(args.against, "index.html"), "rb") as f:
+                packed = len(gzip.compress(f.read(), 9))
+            print("the other build's index.html: %d bytes gzipped at level 9 (%.1f KiB)"
+                  % (packed, packed / 1024))
         for engine in args.engine or ["chromium", "firefox"]:
-            version, page, static, timed = measure(engine, work, args.loads, args.runs)
+            version, page, static, other, timed = measure(engine, work, args.loads, args.runs,
+                                                          args.against)
             print("%s (%s), first prompt from the start of navigation, %d loads each, "
                   "alternating, no-store:" % (engine, version, len(page)))
             print("  the page:        median %.1f ms (min %.1f, max %.1f)"
@@ -147,6 +166,11 @@ def main():
                   % (statistics.median(static), min(static), max(static)))
             print("  ratio of the medians: %.2f"
                   % (statistics.median(page) / statistics.median(static)))
+            if other:
+                print("  the other build's page: median %.1f ms (min %.1f, max %.1f); "
+                      "this page / that: %.2f"
+                      % (statistics.median(other), min(other), max(other),
+                         statistics.median(page) / statistics.median(other)))
             for name, (spans, line, status) in timed.items():
                 print("  run(%s), %d runs: median %.2f ms (min %.2f): status %d, %s" % (
                     name, len(spans), statistics.median(spans), min(spans), status, line))
