@@ -43,9 +43,7 @@ function load(module_bytes) {
 // ends the run at once ({ status } or { error }), and `halting` is a
 // promise of that.
 export function input_queue(more = null) {
-    const pieces = [];
-    let offset = 0;
-    let ended = false;
+    const waiting = { pieces: [], offset: 0, ended: false };
     let wake = null;
     let halted = null;
     let on_halt = null;
@@ -61,40 +59,23 @@ export function input_queue(more = null) {
         });
     const accept = (piece) => {
         if (piece.length === 0) {
-            ended = true;
+            waiting.ended = true;
         } else {
-            pieces.push(piece);
+            waiting.pieces.push(piece);
         }
     };
     return {
-        take: (capacity) => {
-            while (pieces.length > 0) {
-                const piece = pieces[0];
-                if (piece === null) {
-                    pieces.shift();
-                    return new Uint8Array(0);
-                }
-                if (offset < piece.length) {
-                    const end = Math.min(piece.length, offset + capacity);
-                    const bytes = piece.subarray(offset, end);
-                    offset = end;
-                    return bytes;
-                }
-                pieces.shift();
-                offset = 0;
-            }
-            return ended ? new Uint8Array(0) : null;
-        },
+        take: (capacity) => take(waiting, capacity),
         push: (bytes) => {
-            pieces.push(bytes);
+            waiting.pieces.push(bytes);
             wake?.();
         },
         push_end: () => {
-            pieces.push(null);
+            waiting.pieces.push(null);
             wake?.();
         },
         finish: () => {
-            ended = true;
+            waiting.ended = true;
         },
         halt: (how) => {
             halted ??= how;
@@ -108,6 +89,56 @@ export function input_queue(more = null) {
                 return Promise.resolve();
             }
             return more === null ? woken() : Promise.race([more().then(accept), woken()]);
+        },
+    };
+}
+
+// The next bytes of the input that waits: its pieces (a null for the end
+// of the input where it came), how far the first is taken, and whether
+// no more will come.
+function take(waiting, capacity) {
+    const pieces = waiting.pieces;
+    while (pieces.length > 0) {
+        const piece = pieces[0];
+        if (piece === null) {
+            pieces.shift();
+            return new Uint8Array(0);
+        }
+        if (waiting.offset < piece.length) {
+            const end = Math.min(piece.length, waiting.offset + capacity);
+            const bytes = piece.subarray(waiting.offset, end);
+            waiting.offset = end;
+            return bytes;
+        }
+        pieces.shift();
+        waiting.offset = 0;
+    }
+    return waiting.ended ? new Uint8Array(0) : null;
+}
+
+// The services the module imports, for `run`: its exports, the resume
+// area and the exit status. exit() throws the run's record, to end the
+// run from within the module's calls.
+function console_services(io, run) {
+    return {
+        clear: () => io.clear(),
+        read: (at, capacity) => {
+            if (run.exports.asyncify_get_state() === rewinding) {
+                run.exports.asyncify_stop_rewind();
+            }
+            const bytes = io.take(capacity);
+            if (bytes === null) {
+                run.exports.asyncify_start_unwind(run.area);
+                return 0;
+            }
+            new Uint8Array(run.exports.memory.buffer, at, bytes.length).set(bytes);
+            return bytes.length;
+        },
+        write: (stream, at, length) =>
+            io.write(stream, new Uint8Array(run.exports.memory.buffer, at, length)),
+        exit: (code) => {
+            run.status = code;
+            throw run;
         },
     };
 }
@@ -129,42 +160,18 @@ export async function execute(io) {
     if (stopped() !== undefined) {
         return stopped();
     }
-    let exports = null;
-    let area = 0;
-    let status = 0;
-    const exited = {};
-    const instance = new WebAssembly.Instance(module, {
-        zembrisk: {
-            clear: () => io.clear(),
-            read: (at, capacity) => {
-                if (exports.asyncify_get_state() === rewinding) {
-                    exports.asyncify_stop_rewind();
-                }
-                const bytes = io.take(capacity);
-                if (bytes === null) {
-                    exports.asyncify_start_unwind(area);
-                    return 0;
-                }
-                new Uint8Array(exports.memory.buffer, at, bytes.length).set(bytes);
-                return bytes.length;
-            },
-            write: (stream, at, length) =>
-                io.write(stream, new Uint8Array(exports.memory.buffer, at, length)),
-            exit: (code) => {
-                status = code;
-                throw exited;
-            },
-        },
-    });
-    exports = instance.exports;
-    area = exports.resume_area();
+    const run = { exports: null, area: 0, status: 0 };
+    const instance = new WebAssembly.Instance(module, { zembrisk: console_services(io, run) });
+    const exports = instance.exports;
+    run.exports = exports;
+    run.area = exports.resume_area();
     io.started(exports.memory);
     for (;;) {
         try {
             exports.start();
         } catch (e) {
-            if (e === exited) {
-                return status;
+            if (e === run) {
+                return run.status;
             }
             throw e;
         }
@@ -174,7 +181,7 @@ export async function execute(io) {
         if (stopped() !== undefined) {
             return stopped();
         }
-        exports.asyncify_start_rewind(area);
+        exports.asyncify_start_rewind(run.area);
     }
 }
 
