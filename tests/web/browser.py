@@ -21,8 +21,10 @@ import functools
 import http.server
 import json
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import threading
 
 CHROMIUM = "/usr/lib/chromium/chromium"
@@ -91,13 +93,14 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 SCRIPT = "zembrisk.js"
 
 
-def host_page(body, script, head=""):
+def host_page(body, script=None, head=""):
     """A page of someone else's beside the site's files, for a server's
-    `pages`: `head` (a policy, say), `body`, then a module that has `mount`
-    from zembrisk.js and runs `script`."""
+    `pages`: `head` (a policy, say), `body`, then, given a `script`, a
+    module that has `mount` from zembrisk.js and runs it."""
+    module = ('<script type="module">\nimport { mount } from "./%s";\n%s\n</script>\n'
+              % (SCRIPT, script) if script is not None else "")
     return ('<!DOCTYPE html>\n<html lang="en">\n<meta charset="utf-8">\n%s<title>A host page'
-            '</title>\n%s\n<script type="module">\nimport { mount } from "./%s";\n%s\n</script>\n'
-            '</html>\n' % (head, body, SCRIPT, script))
+            '</title>\n%s\n%s</html>\n' % (head, body, module))
 
 
 # A page that embeds Zembrisk with no policy of its own, its screen given
@@ -137,6 +140,19 @@ def serve(folder):
     finally:
         server.shutdown()
         server.server_close()
+
+
+@contextlib.contextmanager
+def site_copy(site):
+    """A copy of the site's files in a folder of its own, for a test that
+    adds a file, or takes one away; removed afterwards."""
+    work = tempfile.mkdtemp(prefix="zembrisk_site_")
+    try:
+        for name in os.listdir(site):
+            shutil.copy(os.path.join(site, name), work)
+        yield work
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 @contextlib.contextmanager

@@ -29,42 +29,10 @@ from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
-import page_test  # noqa: E402
-from page_test import (PROMPT_ROW, SIZE_PROMPT, STATUS, check, open_page,  # noqa: E402
-                       page_press, page_rows, wait_until)
-
-
-class terminal(page_test.tmux_terminal):
-    """The tmux terminal, with Ctrl-C and a delay before the program: the
-    shell running it outlives its break (a trap with a command is reset in
-    the program, so it dies of the signal as it would alone)."""
-
-    def start(self, name, delay=0):
-        self.name = name
-        status = os.path.join(self.work, name + ".status")
-        self.tmux("new-session", "-d", "-s", name, "-x", "80", "-y", "25", "sh", "-c",
-                  'trap : INT; sleep "$2"; "$0"; echo $? >"$1"; exec sleep 600',
-                  self.program, status, str(delay))
-        self.status_file = status
-        if delay:
-            return True
-        return wait_until(lambda: SIZE_PROMPT in self.rows()[PROMPT_ROW])
-
-    def press(self, keys):
-        for key in keys:
-            if key == "Ctrl-C":
-                self.tmux("send-keys", "-t", self.name, "C-c")
-            else:
-                super().press([key])
-
-    def status(self):
-        def read():
-            try:
-                with open(self.status_file) as f:
-                    return f.read().strip()
-            except FileNotFoundError:
-                return ""
-        return wait_until(read)
+from checks import check, run_checks, wait_until  # noqa: E402
+from dialogue import PROMPT_ROW, SIZE_PROMPT  # noqa: E402
+from page import STATUS, open_page, page_press, page_rows  # noqa: E402
+from terminal import tmux_terminal  # noqa: E402
 
 
 def page_keys(driver, keys):
@@ -122,7 +90,7 @@ DIALOGUES = {
 
 
 def keys(site, linux_program):
-    tmux = terminal(linux_program)
+    tmux = tmux_terminal(linux_program)
     try:
         with browser.serve(site) as server, browser.chromium() as driver:
             url = server.url + "index.html"
@@ -202,7 +170,7 @@ import('./' + arguments[0]).then(({ run }) => {
 
 
 def typeahead(site, linux_program):
-    tmux = terminal(linux_program)
+    tmux = tmux_terminal(linux_program)
     # The module comes late, as on a slow connection, to a page that embeds
     # the screen (Zembrisk's own pages carry the module in them).
     with browser.serve(site) as server, browser.chromium() as driver:
@@ -293,7 +261,7 @@ run('900 12\\n').then(() => done('ran'), (e) => done(e.message));
 
 def session(site):
     with browser.serve(site) as server, browser.chromium() as driver:
-        server.pages["host.html"] = "<!DOCTYPE html>\n<title>host</title>\n"
+        server.pages["host.html"] = browser.host_page("")
         # A host whose policy lets the script and the module run but names no
         # connect-src, so that the fetch falls under default-src 'none'.
         server.pages["strict.html"] = browser.host_page(
@@ -400,7 +368,7 @@ def reading(site):
 def main(argv):
     checks = {"keys": (keys, 2), "typeahead": (typeahead, 2), "session": (session, 1),
               "reading": (reading, 1)}
-    return page_test.run_checks(argv, checks, __doc__)
+    return run_checks(argv, checks, __doc__)
 
 
 if __name__ == "__main__":

@@ -44,12 +44,8 @@ import collections
 import gzip
 import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
-import zlib
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
@@ -57,83 +53,12 @@ from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
-
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL: " + what)
-    return condition
-
-
-def run_checks(argv, checks, usage):
-    """Runs the check named by argv[1], given its arguments, from a table of
-    name -> (function, number of arguments); the exit status of a test."""
-    if len(argv) < 2 or argv[1] not in checks or len(argv) != 2 + checks[argv[1]][1]:
-        sys.stderr.write(usage)
-        return 2
-    checks[argv[1]][0](*argv[2:])
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    print("all %s checks passed" % argv[1])
-    return 0
-
-
-def wait_until(condition, seconds=10.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.02)
-    return condition()
-
-
-def settled(read, quiet=0.3, seconds=10.0):
-    """What `read` gives once it has not changed for `quiet` seconds."""
-    deadline = time.monotonic() + seconds
-    last = read()
-    since = time.monotonic()
-    while time.monotonic() < deadline:
-        time.sleep(0.03)
-        now = read()
-        if now != last:
-            last, since = now, time.monotonic()
-        elif time.monotonic() - since >= quiet:
-            break
-    return last
-
-
-def dialogue(piece, *words):
-    """A piece of the dialogue, as the program's own tests know it."""
-    return subprocess.run([os.environ["ZEMBRISK_PRINT_DIALOGUE"], piece] + list(words),
-                          capture_output=True, text=True, check=True).stdout
-
-
-SIZE_PROMPT = dialogue("size_question").rstrip()
-CPS_PROMPT = dialogue("cps_question").rstrip()
-# 900 bytes at 12 a second.
-RESULT_WORDS = ("1.250000", "minutes")
-RESULT = dialogue("result", *RESULT_WORDS).strip()
-RESULT_VALUE = " ".join(RESULT_WORDS)
-
-
-def screen_row(line):
-    """The row (from 0) of the transcript's line that starts with `line`
-    on a screen where each reply was typed: its line end is a row more
-    after each prompt."""
-    lines = dialogue("transcript", *RESULT_WORDS).split("\n")
-    at = next(i for i, text in enumerate(lines) if text.startswith(line))
-    prompts = sum(1 for text in lines[:at] if text.startswith((SIZE_PROMPT, CPS_PROMPT)))
-    return at + prompts
-
-
-PROMPT_ROW = screen_row(SIZE_PROMPT)
-CPS_ROW = screen_row(CPS_PROMPT)
-RESULT_ROW = screen_row(RESULT)
+from checks import check, run_checks, wait_until  # noqa: E402
+from dialogue import (CPS_PROMPT, CPS_ROW, PROMPT_ROW, RESULT, RESULT_ROW,  # noqa: E402
+                      RESULT_VALUE, SIZE_PROMPT)
+from page import STATUS, open_page, page_press, page_rows  # noqa: E402
+from pixels import pixels, png_colours  # noqa: E402
+from terminal import tmux_terminal  # noqa: E402
 
 # --- A dialogue is a list of steps, each a list of keys: text, "Enter",
 # "Backspace", "Ctrl-D", or ("paste", text).
@@ -158,95 +83,6 @@ DIALOGUES = {
     "end_of_input_at_the_first_prompt": [["Ctrl-D"]],
     "end_of_input_after_the_first_reply": [["625", "Enter"], ["Ctrl-D"]],
 }
-
-
-class tmux_terminal:
-    def __init__(self, program):
-        self.work = tempfile.mkdtemp(prefix="zembrisk_tmux_")
-        self.socket = "zembrisk-web-%d" % os.getpid()
-        with open(os.path.join(self.work, "tmux.conf"), "w") as f:
-            f.write("set -g status off\nset -g history-limit 0\n")
-        self.program = os.path.abspath(program)
-
-    def tmux(self, *words):
-        return subprocess.run(["tmux", "-L", self.socket, "-f",
-                               os.path.join(self.work, "tmux.conf")] + list(words),
-                              capture_output=True, text=True, check=True).stdout
-
-    def start(self, name):
-        self.name = name
-        status = os.path.join(self.work, name + ".status")
-        self.tmux("new-session", "-d", "-s", name, "-x", "80", "-y", "25",
-                  "sh", "-c", '"$0"; echo $? >"$1"; exec sleep 600', self.program, status)
-        return wait_until(lambda: SIZE_PROMPT in self.rows()[PROMPT_ROW])
-
-    def rows(self):
-        lines = self.tmux("capture-pane", "-p", "-t", self.name).split("\n")[:25]
-        return [line.rstrip() for line in lines] + [""] * (25 - len(lines))
-
-    def cursor(self):
-        x, y = self.tmux("display-message", "-p", "-t", self.name,
-                         "#{cursor_x},#{cursor_y}").strip().split(",")
-        return int(y), int(x)
-
-    def press(self, keys):
-        for key in keys:
-            if isinstance(key, tuple):
-                self.tmux("send-keys", "-t", self.name, "-l", key[1])
-            elif key in ("Enter", "Backspace", "Ctrl-D"):
-                self.tmux("send-keys", "-t", self.name,
-                          {"Enter": "Enter", "Backspace": "BSpace", "Ctrl-D": "C-d"}[key])
-            else:
-                self.tmux("send-keys", "-t", self.name, "-l", key)
-
-    def screen(self):
-        return settled(lambda: (self.rows(), self.cursor()), quiet=0.5)
-
-    def close(self):
-        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
-        shutil.rmtree(self.work, ignore_errors=True)
-
-
-def page_rows(driver):
-    return driver.execute_script("""
-        const frame = document.querySelector('.zembrisk');
-        const rows = frame.querySelector('.zembrisk-screen').textContent.split('\\n')
-            .map((row) => row.replace(/ +$/, ''));
-        return [rows, [+frame.dataset.row, +frame.dataset.column]];""")
-
-
-def page_press(driver, keys):
-    if isinstance(driver, browser.node_driver):
-        for key in keys:
-            if isinstance(key, tuple) and key[0] == "paste":
-                driver.request("paste", text=key[1])
-            else:
-                driver.request("keys", keys=[key])
-        return
-    for key in keys:
-        if isinstance(key, tuple) and key[0] == "paste":
-            driver.execute_script("""
-                const data = new DataTransfer();
-                data.setData('text/plain', arguments[0]);
-                document.activeElement.dispatchEvent(new ClipboardEvent('paste',
-                    { clipboardData: data, bubbles: true, cancelable: true }));""", key[1])
-        elif key == "Ctrl-D" or isinstance(key, tuple) and key[0] == "ctrl":
-            letter = "d" if key == "Ctrl-D" else key[1]
-            ActionChains(driver).key_down(Keys.CONTROL).send_keys(letter).key_up(
-                Keys.CONTROL).perform()
-        else:
-            word = {"Enter": Keys.ENTER, "Backspace": Keys.BACKSPACE}.get(key, key)
-            driver.switch_to.active_element.send_keys(word)
-
-
-# The status line's text once the run has ended, empty before.
-STATUS = "return document.querySelector('.zembrisk-status').hidden ? '' :" \
-    " document.querySelector('.zembrisk-status').textContent;"
-
-
-def open_page(driver, url):
-    driver.get(url)
-    return wait_until(lambda: SIZE_PROMPT in page_rows(driver)[0][PROMPT_ROW])
 
 
 def keystrokes(site, linux_program, engine):
@@ -428,10 +264,7 @@ def editing(site):
 
 
 def retry(site):
-    work = tempfile.mkdtemp(prefix="zembrisk_retry_")
-    try:
-        for name in os.listdir(site):
-            shutil.copy(os.path.join(site, name), work)
+    with browser.site_copy(site) as work:
         module = os.path.join(work, "zembrisk.wasm")
         os.rename(module, module + ".away")
         with browser.serve(work) as server, browser.chromium() as driver:
@@ -443,8 +276,6 @@ def retry(site):
             check(wait_until(lambda: SIZE_PROMPT in page_rows(driver)[0][PROMPT_ROW]),
                   "Run again does not ask for the module again: %r"
                   % driver.execute_script(STATUS))
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
 
 
 def browser_errors(driver):
@@ -474,59 +305,6 @@ def memory(site):
         check(after[1] == before[1], "the module's memory grew")
         check(after[0] < before[0] + 2_000_000, "the script's heap kept %d bytes"
               % (after[0] - before[0]))
-
-
-def png_pixels(png):
-    """The rows of a screenshot (8-bit RGB or RGBA, as Chromium writes
-    them), each a list of (red, green, blue)."""
-    at, chunks = 8, {}
-    data = b""
-    while at < len(png):
-        length = int.from_bytes(png[at:at + 4], "big")
-        kind = png[at + 4:at + 8]
-        if kind == b"IDAT":
-            data += png[at + 8:at + 8 + length]
-        else:
-            chunks[kind] = png[at + 8:at + 8 + length]
-        at += 12 + length
-    header = chunks[b"IHDR"]
-    width = int.from_bytes(header[0:4], "big")
-    channels = {2: 3, 6: 4}[header[9]]
-    raw = zlib.decompress(data)
-    stride = width * channels
-    rows, previous, at = [], bytearray(stride), 0
-    while at < len(raw):
-        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
-        at += 1 + stride
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up, corner = previous[i], previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else
-                                      up if pb <= pc else corner)) & 255
-        rows.append([bytes(line[i:i + 3]) for i in range(0, stride, channels)])
-        previous = line
-    return rows
-
-
-def png_colours(png):
-    """How many distinct pixel values a screenshot holds, and how many are
-    the screen's light grey."""
-    pixels = set()
-    grey = 0
-    for row in png_pixels(png):
-        for pixel in row:
-            pixels.add(pixel)
-            grey += pixel == b"\xaa\xaa\xaa"
-    return len(pixels), grey
 
 
 def screenshots(site, folder):
@@ -560,13 +338,14 @@ def cursor_shape(driver):
         return [r.x + scrollX, r.y + scrollY, r.width, r.height];""")
     shot = driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png", "clip": {
         "x": x, "y": y, "width": width, "height": height, "scale": 4}})
-    rows = png_pixels(base64.b64decode(shot["data"]))
-    lit = lambda pixel: min(pixel) >= 0x80  # noqa: E731
-    middle_row, middle_column = len(rows) // 2, len(rows[0]) // 2
-    return {"top": any(lit(row[middle_column]) for row in rows[:6]),
-            "middle": lit(rows[middle_row][middle_column]),
-            "bottom": any(lit(row[middle_column]) for row in rows[-6:]),
-            "left": any(lit(pixel) for pixel in rows[middle_row][:6])}
+    image = pixels(base64.b64decode(shot["data"]))
+    lit = lambda x, y: min(image.getpixel((x, y))) >= 0x80  # noqa: E731
+    columns, rows = image.size
+    middle_row, middle_column = rows // 2, columns // 2
+    return {"top": any(lit(middle_column, y) for y in range(min(6, rows))),
+            "middle": lit(middle_column, middle_row),
+            "bottom": any(lit(middle_column, y) for y in range(max(0, rows - 6), rows)),
+            "left": any(lit(x, middle_row) for x in range(min(6, columns)))}
 
 
 UNDERLINE = {"top": False, "middle": False, "bottom": True, "left": False}
@@ -589,10 +368,7 @@ def typed(driver, text):
 
 def focus(site, folder):
     os.makedirs(folder, exist_ok=True)
-    work = tempfile.mkdtemp(prefix="zembrisk_focus_")
-    try:
-        for name in os.listdir(site):
-            shutil.copy(os.path.join(site, name), work)
+    with browser.site_copy(site) as work:
         # Two addresses: the host page's is not the one whose service worker
         # keeps the page.
         with browser.serve(work) as server, browser.serve(work) as host, \
@@ -604,8 +380,6 @@ def focus(site, folder):
                 'window.session = mount(document.getElementById("screen"));')
             focus_on_the_page(driver, server.url + "index.html", folder)
             focus_beside_a_host_field(driver, host.url + "host.html", work)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
 
 
 def focus_on_the_page(driver, url, folder):
@@ -750,7 +524,7 @@ def embedding(site, readme):
         return
     example = found.group(1)
     with browser.serve(site) as server, browser.chromium() as driver:
-        server.pages["host.html"] = "<!DOCTYPE html>\n<title>host</title>\n" + example
+        server.pages["host.html"] = browser.host_page(example)
         # A host that keeps the screen in a shadow tree, as a custom element does.
         server.pages["shadow.html"] = browser.host_page(
             '<div id="host"></div>',

@@ -34,15 +34,16 @@ Run as page_test.py is (ZEMBRISK_PRINT_DIALOGUE, ZEMBRISK_WEB_DRIVER).
 
 import json
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
-from page_test import (CPS_PROMPT, CPS_ROW, PROMPT_ROW, RESULT_ROW, RESULT_VALUE,  # noqa: E402
-                       SIZE_PROMPT, STATUS, check, png_pixels, run_checks, wait_until)
+from checks import check, run_checks, wait_until  # noqa: E402
+from dialogue import (CPS_PROMPT, CPS_ROW, PROMPT_ROW, RESULT_ROW, RESULT_VALUE,  # noqa: E402
+                      SIZE_PROMPT)
+from page import STATUS  # noqa: E402
+from pixels import pixels  # noqa: E402
 
 ROWS = """
     const screen = document.querySelector('.zembrisk-screen');
@@ -61,14 +62,6 @@ def first_prompt(driver, url, seconds=10.0):
         print("  %s: %s" % (url, str(e).splitlines()[0]))
         return False
     return wait_until(lambda: SIZE_PROMPT in row(driver, PROMPT_ROW), seconds)
-
-
-def site_copy(site):
-    """A copy of the site to add files to; the caller removes it."""
-    work = tempfile.mkdtemp(prefix="zembrisk_site_")
-    for name in os.listdir(site):
-        shutil.copy(os.path.join(site, name), work)
-    return work
 
 
 def report(violations, moment):
@@ -228,12 +221,12 @@ CURSOR_CELL = """
              screen: [s.left, s.top, s.right, s.bottom] };"""
 
 
-def lit(pixels, box, background):
+def lit(image, box, background):
     """How many pixels inside `box` (CSS pixels at scale 1) differ from
     `background`."""
     left, top, right, bottom = (int(round(v)) for v in box)
     return sum(1 for y in range(top, bottom) for x in range(left, right)
-               if pixels[y][x] != background)
+               if image.getpixel((x, y)) != background)
 
 
 def forced_colours(site, folder):
@@ -254,28 +247,27 @@ def forced_colours(site, folder):
                 driver.request("screenshot", path=path)
                 boxes = driver.execute_script(CURSOR_CELL)
                 with open(path, "rb") as f:
-                    pixels = png_pixels(f.read())
+                    image = pixels(f.read())
                 s = boxes["screen"]
                 # The canvas: a blank cell of the screen, in the row above
                 # the prompt.
                 c = boxes["cursor"]
                 height = c[3] - c[1]
-                inside = pixels[int(c[1] - height / 2)][int(c[0] + 1)]
-                cells = lit(pixels, c, inside)
+                inside = image.getpixel((int(c[0] + 1), int(c[1] - height / 2)))
+                cells = lit(image, c, inside)
                 check(cells >= (c[2] - c[0]),
                       "%s, %s the keys: the cursor does not show (%d pixels lit)"
                       % (scheme, keys, cells))
                 if scheme == "light" and keys == "with":
-                    page = pixels[int(s[1]) - 4][int(s[0]) + 8]
+                    page = image.getpixel((int(s[0]) + 8, int(s[1]) - 4))
                     edge = sum(1 for x in range(int(s[0]) + 8, int(s[2]) - 8)
-                               if pixels[int(s[1])][x] != page)
+                               if image.getpixel((x, int(s[1]))) != page)
                     check(edge > (s[2] - s[0]) * 0.9,
                           "light: the screen has no edge (%d pixels of its top)" % edge)
 
 
 def downloads(site):
-    work = site_copy(site)
-    try:
+    with browser.site_copy(site) as work:
         with browser.serve(work) as server, browser.browser("chromium", 1280, 800) as driver:
             check(first_prompt(driver, server.url + "index.html"), "no first prompt")
             time.sleep(0.5)
@@ -308,8 +300,6 @@ def downloads(site):
                          server.url + "LICENSE.txt"]]
             check(rows == expected, "the downloads listed: %r" % (rows,))
             report(driver.request("audit"), "with the downloads")
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
 
 
 def installable(site):
