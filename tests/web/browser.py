@@ -1,8 +1,9 @@
 """The web page in headless browsers, for the tests: a plain static file
-server that sends the module as application/octet-stream, Chromium driven
-by Selenium, Chromium or Firefox driven through driver.mjs (puppeteer-core,
-its folder named by ZEMBRISK_WEB_DRIVER), and runs of the program through
-the page's script.
+server that sends the module as application/octet-stream (with host pages
+of others beside the site's files, and a copy of the site to change),
+Chromium driven by Selenium, Chromium or Firefox driven through driver.mjs
+(puppeteer-core, its folder named by ZEMBRISK_WEB_DRIVER), and runs of the
+program through the page's script.
 
 chromium() needs a python3 that has Selenium (Debian's python3-selenium).
 

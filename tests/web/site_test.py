@@ -29,7 +29,7 @@ Chromium or Firefox driven through driver.mjs:
       Chromium finds the page installable, and once visited it opens with
       the server gone and the network off.
 
-Run as page_test.py is (ZEMBRISK_PRINT_DIALOGUE, ZEMBRISK_WEB_DRIVER).
+Run as the other checks are (ZEMBRISK_PRINT_DIALOGUE, ZEMBRISK_WEB_DRIVER).
 """
 
 import json
