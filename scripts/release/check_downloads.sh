@@ -19,8 +19,7 @@ check python3 "$checks/check_freedos_zip.py" "$dist/zembrisk-$version-freedos.zi
     "$work/dos/zembrisk.com"
 check python3 "$checks/check_web_zip.py" "$dist/zembrisk-$version-web.zip" "$work/web/site" \
     "$work/web/zembrisk-$version.html" "$work/web/documents/zembrisk.txt"
-for tarball in "$dist"/zembrisk-"$version"-linux-*.tar.gz; do
-    [ -e "$tarball" ] || continue
-    check bash "$checks/check_linux_tarball.sh" "$tarball"
+for name in "$(dpkg --print-architecture)" $("$checks/../../scripts/lib/linux-architectures" | cut -f1); do
+    check bash "$checks/check_linux_tarball.sh" "$dist/zembrisk-$version-linux-$name.tar.gz"
 done
 exit "$failed"

@@ -39,14 +39,14 @@ def describe(name):
         return (0, linux.index(deb.group(1)), name), "Debian %s" % deb.group(1)
     tarball = re.match(r"zembrisk-.+-linux-([a-z0-9]+)\.tar\.gz$", name)
     if tarball and tarball.group(1) in linux:
-        return (0, linux.index(tarball.group(1)), name), "Linux %s" % tarball.group(1)
+        return (1, linux.index(tarball.group(1)), name), "Linux %s, static" % tarball.group(1)
     for order, (pattern, platform) in enumerate([
             (r"-win64\.zip$", "Windows x86-64"), (r"-freedos\.zip$", "FreeDOS"),
             (r"-web\.zip$", "Web"), (r"^zembrisk-[0-9.]+\.tar\.gz$", "Source"),
             (r"^zembrisk_[^_]+\.(dsc|tar\.xz)$", "Debian source"),
             (r"^%s$" % re.escape(LICENCE), "Licence")]):
         if re.search(pattern, name):
-            return (1 + order, 0, name), platform
+            return (2 + order, 0, name), platform
     sys.exit("list_downloads.py: %s is no download this knows" % name)
 
 

@@ -8,10 +8,11 @@
 #                                       in SOURCE\ZEMBRISK\SOURCES.ZIP
 #   zembrisk-VERSION-web.zip            the site, the one-file page, the
 #                                       manual as text and a README
-#   zembrisk-VERSION-linux-ARCH.tar.gz  for each architecture without a
-#                                       Debian 12 release: the program
-#                                       scripts/build-deb built for it,
-#                                       its manual page and the licence
+#   zembrisk-VERSION-linux-ARCH.tar.gz  for the build machine's own and
+#                                       each architecture of the table:
+#                                       the static program the linux-static
+#                                       preset built for it, its manual
+#                                       page and the licence
 #
 # Usage: pack_downloads.sh VERSION WORK DIST
 set -euo pipefail
@@ -43,14 +44,14 @@ cp -R "$work/web/site/." "$folder/"
 cp "$work/web/zembrisk-$version.html" "$work/web/documents/"{zembrisk.txt,README.txt} "$folder/"
 "$here/pack.py" zip "$dist/zembrisk-$version-web.zip" "$stage/web"
 
-while IFS=$'\t' read -r name _ _ debian12 _; do
-    [ "$debian12" = no ] || continue
-    folder=$stage/$name/zembrisk-$version-linux-$name
+for name in "$(dpkg --print-architecture)" $("$top/scripts/lib/linux-architectures" | cut -f1); do
+    folder=$stage/linux-$name/zembrisk-$version-linux-$name
     mkdir -p "$folder"
-    # What the package would install (scripts/build-deb), in one folder.
-    installed=$(compgen -G "$work/debian/zembrisk_*_$name" | head -n 1)
-    cp "$installed/usr/bin/zembrisk" "$folder/"
-    gzip -dc "$installed/usr/share/man/man1/zembrisk.1.gz" >"$folder/zembrisk.1"
+    # What its build installed (cmake/linux/static_programs.cmake), in one
+    # folder.
+    installed=$work/linux-static/static/$name/install
+    cp "$installed/bin/zembrisk" "$folder/"
+    gzip -dc "$installed/share/man/man1/zembrisk.1.gz" >"$folder/zembrisk.1"
     cp "$top/LICENSE" "$folder/"
-    "$here/pack.py" tar.gz "$dist/zembrisk-$version-linux-$name.tar.gz" "$stage/$name"
-done < <(grep -v '^#' "$top/cmake/linux/architectures.tsv")
+    "$here/pack.py" tar.gz "$dist/zembrisk-$version-linux-$name.tar.gz" "$stage/linux-$name"
+done

@@ -53,14 +53,17 @@ def expect_estimate(status, output, errors, how):
     print("%s: %s" % (how, ESTIMATE))
 
 
-def linux_program(program, architecture):
+def linux_program(program, architecture, static=False):
     """Runs a Linux program of `architecture`, under its emulator unless
-    it is the build machine's own."""
+    it is the build machine's own; a static one with no libraries at all
+    to find."""
     native = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
                             check=True).stdout.strip()
     env = {k: v for k, v in os.environ.items() if k != "TERM"}
     if architecture == native:
         command = [program]
+    elif static:
+        command = [architectures()[architecture][1], "-L", "/nonexistent", program]
     else:
         triple, emulator = architectures()[architecture]
         # The cross compiler's libraries, searched before the loader's cache,
@@ -87,7 +90,7 @@ def try_tarball(download, work):
         tar.extractall(work, **({"filter": "data"} if hasattr(tarfile, "data_filter") else {}))
     folder = os.path.join(work, os.path.basename(download)[:-len(".tar.gz")])
     architecture = folder.rsplit("-", 1)[1]
-    linux_program(os.path.join(folder, "zembrisk"), architecture)
+    linux_program(os.path.join(folder, "zembrisk"), architecture, static=True)
 
 
 def try_windows(download, work):

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks a Linux tarball: one folder named as the tarball, holding the
-# program for the architecture its name gives, stripped, its manual page
-# (which man reads) and the licence, each owned by root.
+# program for the architecture its name gives, linked statically and
+# stripped, its manual page (which man reads) and the licence, each owned
+# by root.
 #
 # Usage: check_linux_tarball.sh zembrisk-VERSION-linux-ARCH.tar.gz
 set -u
@@ -24,11 +25,18 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 tar -xzf "$tarball" -C "$work"
 program=$work/$name/zembrisk
-triple=$(awk -F'\t' -v a="$architecture" '$1 == a { print $2 }' \
-    "$(dirname "$0")/../../cmake/linux/architectures.tsv")
-# The same machine as the C library of the architecture's cross compiler.
+here=$(dirname "$0")
+# The same machine as the C library of the architecture's cross compiler,
+# or the build machine's own.
+if [ "$architecture" = "$(dpkg --print-architecture)" ]; then
+    libc=/lib/$(dpkg-architecture -q DEB_HOST_MULTIARCH)/libc.so.6
+else
+    triple=$(awk -F'\t' -v a="$architecture" '$1 == a { print $2 }' \
+        "$here/../../cmake/linux/architectures.tsv")
+    libc=/usr/$triple/lib/libc.so.6
+fi
 machine() { readelf -h "$1" 2>/dev/null | sed -n 's/^ *Machine: *//p'; }
-want=$(machine "/usr/$triple/lib/libc.so.6")
+want=$(machine "$libc")
 have=$(machine "$program")
 if [ -z "$want" ] || [ "$have" != "$want" ]; then
     fail "zembrisk is built for \"$have\", not for $architecture (\"$want\")"
@@ -36,7 +44,8 @@ fi
 if readelf -S "$program" | grep -q '\.symtab'; then
     fail "zembrisk is not stripped"
 fi
+bash "$here/../static/check_static_program.sh" "$program" || fail "zembrisk is not static"
 man -l "$work/$name/zembrisk.1" 2>/dev/null | grep -q "zembrisk - estimate" ||
     fail "zembrisk.1 is not the manual page"
 [ "$failures" -eq 0 ] || exit 1
-echo "$name.tar.gz holds the $architecture program, its manual page and the licence"
+echo "$name.tar.gz holds the static $architecture program, its manual page and the licence"
