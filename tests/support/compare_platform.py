@@ -35,9 +35,10 @@ class Platform(collections.namedtuple("Platform", "input_line_end output_line_en
 
 PLATFORMS = {
     "linux": Platform(input_line_end="\n", output_line_end=b"\n"),
-    # DOS writes each line end as a carriage return and a line feed, and
-    # its users' lines end so.
+    # DOS and Windows write each line end as a carriage return and a line
+    # feed, and their users' lines end so.
     "dos": Platform(input_line_end="\r\n", output_line_end=b"\r\n"),
+    "windows": Platform(input_line_end="\r\n", output_line_end=b"\r\n"),
     # The page's run() takes whatever text its host hands it; lines ended
     # as a DOS or Windows file ends them ask the most of the reader. It
     # gives back the program's own line ends.

@@ -25,7 +25,7 @@ def quietly(function, *args):
 
 class generated(unittest.TestCase):
     def test_every_line_ends_as_the_platform_ends_it(self):
-        for platform in ("linux", "dos", "web"):
+        for platform in compare_platform.PLATFORMS:
             end = compare_platform.PLATFORMS[platform].input_line_end.encode()
             for data in generated_replies(900, 1, end.decode()):
                 self.assertTrue(data.endswith(end), data[-20:])
@@ -50,9 +50,10 @@ class generated(unittest.TestCase):
 class written_on(unittest.TestCase):
     linux = Run(b"Size?\nCPS?\n", b"fault\n", 3)
 
-    def test_dos_ends_lines_of_output_and_errors_with_a_carriage_return(self):
-        self.assertEqual(compare_platform.as_written_on("dos", self.linux),
-                         Run(b"Size?\r\nCPS?\r\n", b"fault\r\n", 3))
+    def test_dos_and_windows_end_lines_of_output_and_errors_with_a_carriage_return(self):
+        for platform in ("dos", "windows"):
+            self.assertEqual(compare_platform.as_written_on(platform, self.linux),
+                             Run(b"Size?\r\nCPS?\r\n", b"fault\r\n", 3), platform)
 
     def test_the_page_writes_what_linux_writes(self):
         self.assertEqual(compare_platform.as_written_on("web", self.linux), self.linux)
