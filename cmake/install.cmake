@@ -16,7 +16,9 @@ if(ZEMBRISK_PLATFORM STREQUAL "windows")
   install(TARGETS zembrisk RUNTIME DESTINATION .)
   zembrisk_plain_manual(${zembrisk_documents}/zembrisk.txt)
   zembrisk_crlf_copy(${zembrisk_documents}/zembrisk.txt ${zembrisk_documents}/windows/zembrisk.txt)
-  # The README of the zip is written for a person on Windows.
+  # The README of the zip is written for a person on Windows, and says
+  # which Windows this program is for.
+  file(READ ${PROJECT_SOURCE_DIR}/doc/windows/${ZEMBRISK_WINDOWS}.txt zembrisk_windows_which)
   configure_file(${PROJECT_SOURCE_DIR}/doc/windows/README.txt ${zembrisk_documents}/README.txt @ONLY)
   zembrisk_crlf_copy(${zembrisk_documents}/README.txt ${zembrisk_documents}/windows/README.txt)
   zembrisk_crlf_copy(${PROJECT_SOURCE_DIR}/LICENSE ${zembrisk_documents}/windows/LICENSE.txt)

@@ -23,6 +23,13 @@ endif()
 # that break the standard library's.
 if(ZEMBRISK_PLATFORM STREQUAL "windows")
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
+  # Which Windows the program is for, as its zip is named: win32 (x86,
+  # which 64-bit Windows runs too) or win64 (x64).
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(ZEMBRISK_WINDOWS win32)
+  else()
+    set(ZEMBRISK_WINDOWS win64)
+  endif()
 endif()
 # The start-up of a DOS program is written in assembly;
 # zembrisk_com_program() lays out and checks each DOS program.

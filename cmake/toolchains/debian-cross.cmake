@@ -1,8 +1,9 @@
 # Any of Debian's cross compilers, named by its target triple in the cache
 # variable ZEMBRISK_CROSS_TRIPLE: a triple of cmake/linux/architectures.tsv,
-# or x86_64-w64-mingw32. Linux programs run under user-mode qemu with the
-# target's libraries from /usr/<triple>; Windows programs under wine, in a
-# wine prefix inside the build folder.
+# x86_64-w64-mingw32 or i686-w64-mingw32. Linux programs run under user-mode
+# qemu with the target's libraries from /usr/<triple>; Windows programs
+# under wine, in a wine prefix inside the build folder, a 32-bit one for a
+# 32-bit program.
 
 # CMake reads this file again for each of its own test projects, which see
 # none of the cache but what is named here.
@@ -28,7 +29,13 @@ if(triple MATCHES "-mingw32$")
   # Static runtime: the test programs run under wine without the DLLs
   # beside them.
   set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+  if(triple MATCHES "^i686-")
+    set(wine_architecture win32)
+  else()
+    set(wine_architecture win64)
+  endif()
   set(CMAKE_CROSSCOMPILING_EMULATOR
+      ${CMAKE_COMMAND} -E env WINEARCH=${wine_architecture}
       sh ${CMAKE_CURRENT_LIST_DIR}/run-under-wine.sh ${CMAKE_BINARY_DIR}/wine/prefix)
   return()
 endif()

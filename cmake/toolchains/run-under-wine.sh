@@ -3,6 +3,8 @@
 # the tests never touch the user's ~/.wine and need no display.
 #
 # Usage: run-under-wine.sh PREFIX PROGRAM [ARGUMENT...]
+#   WINEARCH=win32 in the environment makes (and needs) a 32-bit prefix, as
+#   on a 32-bit Windows; the prefix is 64-bit otherwise.
 #
 # The tests, and the test discovery at build time, start many short programs
 # at once. So the slow first start (wineboot creating the prefix) happens
@@ -25,7 +27,7 @@ prefix=$1
 shift
 
 export WINEPREFIX="$prefix"
-export WINEARCH=win64
+export WINEARCH="${WINEARCH:-win64}"
 # Quiet, but for errors of the virtual memory channel, which names the
 # start failure above.
 export WINEDEBUG=-all,err+virtual
