@@ -1,6 +1,7 @@
 # The documents that ship with the program, made at configure time into
 # ${PROJECT_BINARY_DIR}/documents/ from their one source each:
-#   zembrisk.1        the manual page, with the project's version
+#   zembrisk.1        the manual page, with the project's version, as the
+#                     users of the platform built for read it
 #   zembrisk.1.gz     the same, compressed as Debian wants it
 #   zembrisk.txt      the manual as plain text, for systems without man
 #   changelog         CHANGELOG.md as a Debian changelog
@@ -14,7 +15,9 @@ set(zembrisk_documents ${PROJECT_BINARY_DIR}/documents)
 set(zembrisk_maintainer "The Zembrisk developers <developers@zembrisk.example>")
 zembrisk_release_date(zembrisk_release_date)
 
+include(${CMAKE_CURRENT_LIST_DIR}/platform_page.cmake)
 configure_file(${PROJECT_SOURCE_DIR}/doc/zembrisk.1 ${zembrisk_documents}/zembrisk.1 @ONLY)
+zembrisk_platform_page(${zembrisk_documents}/zembrisk.1 ${ZEMBRISK_PLATFORM})
 
 find_program(ZEMBRISK_GZIP gzip)
 find_program(ZEMBRISK_MANDOC mandoc)
