@@ -5,7 +5,9 @@ whoever packs them, wherever, whenever, under any umask or time zone.
   pack.py zip|tar.gz ARCHIVE FOLDER [--prefix NAME] [--files LIST] [--dos]
 
 Packs FOLDER's files (or only those LIST names, one relative path a line)
-under NAME/ (none by default). Every entry is dated SOURCE_DATE_EPOCH, which
+under NAME/ (none by default), which has an entry of its own, as every
+directory has, so that it unpacks with its modes and date. Every entry is
+dated SOURCE_DATE_EPOCH, which
 must be set, in UTC; entries come in byte order of their names, each
 directory before what it holds; owners are root, modes 0755 for directories
 and programs and 0644 for the rest, whatever the files' own. --dos gives a
@@ -29,9 +31,9 @@ DOS_DIRECTORY = 0x10
 DOS_ARCHIVE = 0x20
 
 
-def entries(folder, listed):
+def entries(folder, listed, prefix):
     """(name, path, is_directory) for every entry to pack, sorted, each
-    directory before what it holds."""
+    directory before what it holds, the prefix's own first."""
     if listed is None:
         listed = []
         for top, directories, files in os.walk(folder):
@@ -44,8 +46,10 @@ def entries(folder, listed):
         for depth in range(1, len(parts)):
             names.add(("/".join(parts[:depth]), True))
         names.add(("/".join(parts), False))
+    if prefix:
+        yield prefix.rstrip("/"), folder, True
     for name, is_directory in sorted(names, key=lambda entry: entry[0].encode()):
-        yield name, os.path.join(folder, name), is_directory
+        yield prefix + name, os.path.join(folder, name), is_directory
 
 
 def mode_of(path, is_directory):
@@ -57,8 +61,8 @@ def mode_of(path, is_directory):
 def write_zip(archive, folder, prefix, listed, epoch, dos):
     when = time.gmtime(max(epoch, ZIP_EPOCH))[:6]
     with zipfile.ZipFile(archive, "w") as z:
-        for name, path, is_directory in entries(folder, listed):
-            info = zipfile.ZipInfo(prefix + name + ("/" if is_directory else ""), when)
+        for name, path, is_directory in entries(folder, listed, prefix):
+            info = zipfile.ZipInfo(name + ("/" if is_directory else ""), when)
             if dos:
                 info.create_system = 0
                 info.external_attr = DOS_DIRECTORY if is_directory else DOS_ARCHIVE
@@ -79,8 +83,8 @@ def write_zip(archive, folder, prefix, listed, epoch, dos):
 def write_tar_gz(archive, folder, prefix, listed, epoch):
     tar_bytes = io.BytesIO()
     with tarfile.open(fileobj=tar_bytes, mode="w", format=tarfile.GNU_FORMAT) as tar:
-        for name, path, is_directory in entries(folder, listed):
-            info = tarfile.TarInfo(prefix + name)
+        for name, path, is_directory in entries(folder, listed, prefix):
+            info = tarfile.TarInfo(name)
             info.mtime = epoch
             info.mode = mode_of(path, is_directory)
             info.uid = info.gid = 0
