@@ -18,7 +18,7 @@ check bash "$checks/check_windows_zip.sh" "$dist/zembrisk-$version-win64.zip" "$
 check python3 "$checks/check_freedos_zip.py" "$dist/zembrisk-$version-freedos.zip" \
     "$work/dos/zembrisk.com"
 check python3 "$checks/check_web_zip.py" "$dist/zembrisk-$version-web.zip" "$work/web/site" \
-    "$work/web/zembrisk-$version.html" "$work/web/documents/zembrisk.txt"
+    "$work/web/zembrisk-$version.html" "$work/web/documents/zembrisk.txt" "$checks/../../README.md"
 for name in "$(dpkg --print-architecture)" $("$checks/../../scripts/lib/linux-architectures" | cut -f1); do
     check bash "$checks/check_linux_tarball.sh" "$dist/zembrisk-$version-linux-$name.tar.gz"
 done

@@ -41,7 +41,8 @@ cp "$work/SOURCES.ZIP" "$folder/SOURCE/ZEMBRISK/"
 folder=$stage/web/zembrisk-$version-web
 mkdir -p "$folder"
 cp -R "$work/web/site/." "$folder/"
-cp "$work/web/zembrisk-$version.html" "$work/web/documents/"{zembrisk.txt,README.txt} "$folder/"
+cp "$work/web/zembrisk-$version.html" "$work/web/documents/"{zembrisk.txt,README.txt} \
+    "$top/README.md" "$folder/"
 "$here/pack.py" zip "$dist/zembrisk-$version-web.zip" "$stage/web"
 
 for name in "$(dpkg --print-architecture)" $("$top/scripts/lib/linux-architectures" | cut -f1); do

@@ -135,21 +135,23 @@ def try_web(download, work):
         [(status, output, errors)] = browser.run_cases(driver, server.url, [REPLIES], "whole")
         expect_estimate(status, output.decode("latin-1"), errors.decode("latin-1"),
                         "the site's index.html in headless Chromium")
-        # The one-file page, opened from the disk, answered at the keyboard.
-        driver.get("file://" + os.path.join(folder, one_file[0]))
-        shown = wait_for(driver, "Enter File Size in Bytes:")
-        if "Enter File Size in Bytes:" not in shown:
-            fail("%s opened from the disk shows %r, not the first question"
-                 % (one_file[0], shown[:300]))
-        # A click gives the screen the keys, as a person's would.
-        driver.find_element("css selector", "body").click()
-        for reply in REPLIES.decode().split():
-            driver.switch_to.active_element.send_keys(reply + Keys.ENTER)
-        shown = wait_for(driver, ESTIMATE)
-        if ESTIMATE not in shown:
-            fail("%s answered at the keyboard shows %r, not the estimate"
-                 % (one_file[0], shown[-300:]))
-        print("%s opened from the disk, typed at: %s" % (one_file[0], ESTIMATE))
+        # The one-file page and the site's page, each opened from the disk
+        # (as the zip's README says they work), answered at the keyboard.
+        for page in [one_file[0], "index.html"]:
+            driver.get("file://" + os.path.join(folder, page))
+            shown = wait_for(driver, "Enter File Size in Bytes:")
+            if "Enter File Size in Bytes:" not in shown:
+                fail("%s opened from the disk shows %r, not the first question"
+                     % (page, shown[:300]))
+            # A click gives the screen the keys, as a person's would.
+            driver.find_element("css selector", "body").click()
+            for reply in REPLIES.decode().split():
+                driver.switch_to.active_element.send_keys(reply + Keys.ENTER)
+            shown = wait_for(driver, ESTIMATE)
+            if ESTIMATE not in shown:
+                fail("%s answered at the keyboard shows %r, not the estimate"
+                     % (page, shown[-300:]))
+            print("%s opened from the disk, typed at: %s" % (page, ESTIMATE))
 
 
 def wait_for(driver, text, seconds=20):
