@@ -8,11 +8,13 @@ zembrisk_com_program(zembrisk BUDGET MAX_IMAGE 32768 NO_COPROCESSOR)
 
 # The FreeDOS package's documents, which the release packs beside the
 # program (scripts/make-release): in build/dos/documents/dos/ the
-# description (ZEMBRISK.LSM), the manual as text and the licence, with DOS
-# line ends.
+# description (ZEMBRISK.LSM), the README, the manual as text and the
+# licence, with DOS line ends.
 set(dos_documents ${zembrisk_documents}/dos)
 zembrisk_plain_manual(${zembrisk_documents}/zembrisk.txt)
 zembrisk_crlf_copy(${zembrisk_documents}/zembrisk.txt ${dos_documents}/ZEMBRISK.TXT)
 zembrisk_crlf_copy(${PROJECT_SOURCE_DIR}/LICENSE ${dos_documents}/LICENSE.TXT)
-configure_file(${PROJECT_SOURCE_DIR}/doc/zembrisk.lsm.in ${dos_documents}/ZEMBRISK.LSM @ONLY
+configure_file(${PROJECT_SOURCE_DIR}/doc/dos/README.txt ${dos_documents}/README.TXT @ONLY
+               NEWLINE_STYLE CRLF)
+configure_file(${PROJECT_SOURCE_DIR}/doc/dos/zembrisk.lsm.in ${dos_documents}/ZEMBRISK.LSM @ONLY
                NEWLINE_STYLE CRLF)

@@ -13,9 +13,13 @@ check() {
     echo "-- $*"
     "$@" || failed=1
 }
-check bash "$checks/check_source_archive.sh" "$dist/zembrisk-$version.tar.gz"
-check bash "$checks/check_windows_zip.sh" "$dist/zembrisk-$version-win64.zip" "$work/check/windows"
-check python3 "$checks/check_freedos_zip.py" "$dist/zembrisk-$version-freedos.zip" \
+check bash "$checks/check_source_archive.sh" "$dist/zembrisk-$version.tar.gz" \
+    "$dist/zembrisk_$version.tar.xz"
+for windows in win64 win32; do
+    check bash "$checks/check_windows_zip.sh" "$dist/zembrisk-$version-$windows.zip" \
+        "$work/check/$windows"
+done
+check python3 "$checks/check_freedos_zip.py" "$dist/freedos/ZEMBRISK.ZIP" "$version" \
     "$work/dos/zembrisk.com"
 check python3 "$checks/check_web_zip.py" "$dist/zembrisk-$version-web.zip" "$work/web/site" \
     "$work/web/zembrisk-$version.html" "$work/web/documents/zembrisk.txt" "$checks/../../README.md"

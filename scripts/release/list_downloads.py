@@ -2,10 +2,11 @@
 """Lists the release's downloads.
 
   list_downloads.py DIST SITE
-      Puts the licence beside the downloads, writes DIST/SHA256SUMS (sorted
-      by name) and DIST/downloads.json (in the order a person reads them),
-      and copies the web site's files to the top of DIST, so that the folder
-      is itself the site that lists them.
+      Puts the licence beside the downloads, writes DIST/downloads.json (the
+      downloads in the order a person reads them), copies the web site's
+      files to the top of DIST, so that the folder is itself the site that
+      lists them, and writes DIST/SHA256SUMS: the checksum of every file in
+      the folder but itself, sorted by name.
   list_downloads.py --table DIST
       Prints each download's name, size and checksum.
 """
@@ -20,6 +21,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(os.path.dirname(HERE))
 LICENCE = "LICENSE.txt"
+SUMS = "SHA256SUMS"
+# The FreeDOS package, named as FreeDOS names it, in a folder of its own.
+FREEDOS = "freedos/ZEMBRISK.ZIP"
 
 
 def architectures():
@@ -41,7 +45,8 @@ def describe(name):
     if tarball and tarball.group(1) in linux:
         return (1, linux.index(tarball.group(1)), name), "Linux %s, static" % tarball.group(1)
     for order, (pattern, platform) in enumerate([
-            (r"-win64\.zip$", "Windows x86-64"), (r"-freedos\.zip$", "FreeDOS"),
+            (r"-win64\.zip$", "Windows x64"), (r"-win32\.zip$", "Windows x86, 32-bit"),
+            (r"^%s$" % re.escape(FREEDOS), "FreeDOS"),
             (r"-web\.zip$", "Web"), (r"^zembrisk-[0-9.]+\.tar\.gz$", "Source"),
             (r"^zembrisk_[^_]+\.(dsc|tar\.xz)$", "Debian source"),
             (r"^%s$" % re.escape(LICENCE), "Licence")]):
@@ -54,6 +59,8 @@ def downloads(dist):
     """[(name, platform)] of DIST's downloads, in reading order."""
     names = [n for n in os.listdir(dist) if re.search(r"\.(deb|zip|tar\.gz|tar\.xz|dsc)$", n)]
     names.append(LICENCE)
+    if os.path.exists(os.path.join(dist, FREEDOS)):
+        names.append(FREEDOS)
     described = sorted((describe(n), n) for n in names)
     return [(name, platform) for (_, platform), name in described]
 
@@ -68,9 +75,6 @@ def write_lists(dist, site):
     listed = [{"platform": platform, "file": name,
                "size": os.path.getsize(os.path.join(dist, name)),
                "sha256": sha256(os.path.join(dist, name))} for name, platform in downloads(dist)]
-    with open(os.path.join(dist, "SHA256SUMS"), "w", encoding="ascii") as f:
-        for entry in sorted(listed, key=lambda e: e["file"].encode()):
-            f.write("%s  %s\n" % (entry["sha256"], entry["file"]))
     with open(os.path.join(dist, "downloads.json"), "w", encoding="ascii") as f:
         json.dump(listed, f, indent=2)
         f.write("\n")
@@ -85,6 +89,15 @@ def write_lists(dist, site):
     # The site's licence is the project's licence, the one listed.
     if sha256(os.path.join(dist, LICENCE)) != sha256(os.path.join(TOP, "LICENSE")):
         sys.exit("list_downloads.py: the site's %s is not LICENSE" % LICENCE)
+    # Every file the folder publishes, the site's own and downloads.json
+    # too, so that whatever a person fetched from it can be checked.
+    files = []
+    for top, directories, names in os.walk(dist):
+        directories.sort()
+        files += [os.path.relpath(os.path.join(top, n), dist).replace(os.sep, "/") for n in names]
+    with open(os.path.join(dist, SUMS), "w", encoding="ascii") as f:
+        for name in sorted((n for n in files if n != SUMS), key=str.encode):
+            f.write("%s  %s\n" % (sha256(os.path.join(dist, name)), name))
 
 
 def print_table(dist):

@@ -2,12 +2,18 @@
 # Packs the downloads the presets' builds in WORK made the parts of, into
 # DIST, each in the form its platform's users expect:
 #   zembrisk-VERSION-win64.zip          one folder: the program, its manual,
-#                                       a README and the licence, in CR LF
-#   zembrisk-VERSION-freedos.zip        the FreeDOS package layout, 8.3
-#                                       names, DOS attributes, the sources
-#                                       in SOURCE\ZEMBRISK\SOURCES.ZIP
+#   zembrisk-VERSION-win32.zip          a README and the licence, in CR LF;
+#                                       for x64 Windows, and for x86
+#   freedos/ZEMBRISK.ZIP                the FreeDOS package, named as
+#                                       FreeDOS names its packages (8.3,
+#                                       the version in its LSM): its layout,
+#                                       8.3 names, DOS attributes, a README
+#                                       for DOS, the sources in
+#                                       SOURCE\ZEMBRISK\SOURCES.ZIP
 #   zembrisk-VERSION-web.zip            the site, the one-file page, the
-#                                       manual as text and a README
+#                                       manual as text, a README and the
+#                                       project's README.md, which tells the
+#                                       script interface
 #   zembrisk-VERSION-linux-ARCH.tar.gz  for the build machine's own and
 #                                       each architecture of the table:
 #                                       the static program the linux-static
@@ -24,19 +30,26 @@ top=$(cd "$here/../.." && pwd)
 stage=$work/stage
 rm -rf "$stage"
 
-folder=$stage/windows/zembrisk-$version-win64
-mkdir -p "$folder"
-cp "$work/windows/zembrisk.exe" "$folder/"
-cp "$work/windows/documents/windows/"{zembrisk.txt,README.txt,LICENSE.txt} "$folder/"
-"$here/pack.py" zip "$dist/zembrisk-$version-win64.zip" "$stage/windows"
+for windows in win64:windows win32:windows32; do
+    name=${windows%%:*}
+    built=$work/${windows#*:}
+    folder=$stage/$name/zembrisk-$version-$name
+    mkdir -p "$folder"
+    cp "$built/zembrisk.exe" "$folder/"
+    cp "$built/documents/windows/"{zembrisk.txt,README.txt,LICENSE.txt} "$folder/"
+    "$here/pack.py" zip "$dist/zembrisk-$version-$name.zip" "$stage/$name"
+done
 
 folder=$stage/freedos
 mkdir -p "$folder/APPINFO" "$folder/BIN" "$folder/DOC/ZEMBRISK" "$folder/SOURCE/ZEMBRISK"
 cp "$work/dos/documents/dos/ZEMBRISK.LSM" "$folder/APPINFO/"
 cp "$work/dos/zembrisk.com" "$folder/BIN/ZEMBRISK.COM"
-cp "$work/dos/documents/dos/"{ZEMBRISK.TXT,LICENSE.TXT} "$folder/DOC/ZEMBRISK/"
+cp "$work/dos/documents/dos/"{README.TXT,ZEMBRISK.TXT,LICENSE.TXT} "$folder/DOC/ZEMBRISK/"
 cp "$work/SOURCES.ZIP" "$folder/SOURCE/ZEMBRISK/"
-"$here/pack.py" zip "$dist/zembrisk-$version-freedos.zip" "$folder" --dos
+# In a folder of its own: the release's other downloads are named by their
+# version, and a FreeDOS package only by what it is.
+mkdir -p "$dist/freedos"
+"$here/pack.py" zip "$dist/freedos/ZEMBRISK.ZIP" "$folder" --dos
 
 folder=$stage/web/zembrisk-$version-web
 mkdir -p "$folder"

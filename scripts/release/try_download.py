@@ -93,14 +93,17 @@ def try_tarball(download, work):
     linux_program(os.path.join(folder, "zembrisk"), architecture, static=True)
 
 
-def try_windows(download, work):
+def try_windows(download, work, architecture):
+    """`architecture` is win64 or win32: the program runs in a wine prefix
+    of that kind, as on that Windows."""
     with zipfile.ZipFile(download) as z:
         z.extractall(work)
     folder = os.path.join(work, os.path.basename(download)[:-len(".zip")])
-    prefix = os.path.join(os.path.dirname(work), "wine", "prefix")
+    prefix = os.path.join(os.path.dirname(work), "wine", architecture, "prefix")
     wine = os.path.join(TOP, "cmake", "toolchains", "run-under-wine.sh")
+    env = dict(os.environ, WINEARCH=architecture)
     expect_estimate(*run(["sh", wine, prefix, os.path.join(folder, "zembrisk.exe")], folder,
-                         timeout=300), "zembrisk.exe under wine")
+                         env=env, timeout=300), "zembrisk.exe under %s wine" % architecture)
 
 
 def try_freedos(download, work):
@@ -177,9 +180,9 @@ def main(argv):
         try_deb(download, work)
     elif name.endswith(".tar.gz"):
         try_tarball(download, work)
-    elif name.endswith("-win64.zip"):
-        try_windows(download, work)
-    elif name.endswith("-freedos.zip"):
+    elif name.endswith(("-win64.zip", "-win32.zip")):
+        try_windows(download, work, name[-len("win64.zip"):-len(".zip")])
+    elif name == "ZEMBRISK.ZIP":
         try_freedos(download, work)
     elif name.endswith("-web.zip"):
         try_web(download, work)

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""check_freedos_zip.py ZIP PROGRAM: the FreeDOS package holds exactly its
-five files under 8.3 names, each entry with DOS attributes: the program as
-built, a description with the fields FreeDOS reads and the zip's version,
-text files in ASCII with DOS line ends only, and the sources as one zip."""
+"""check_freedos_zip.py ZIP VERSION PROGRAM: the FreeDOS package, named
+ZEMBRISK.ZIP as FreeDOS names its packages, holds exactly its six files
+under 8.3 names, each entry with DOS attributes: the program as built, a
+description with the fields FreeDOS reads and the release's version, a
+README for DOS that fits an 80-column screen and says what the program
+needs, text files in ASCII with DOS line ends only, and the sources of the
+version as one zip."""
 
 import io
 import os
@@ -12,6 +15,8 @@ import sys
 import zipfile
 
 EIGHT_THREE = re.compile(r"^[A-Z0-9_-]{1,8}(\.[A-Z0-9_-]{1,3})?$")
+# What only the Linux manual speaks of.
+LINUX_ONLY = re.compile(r"/dev/tty|/dev/full|\bTERM\b|SIG[A-Z]+|tail -n")
 
 
 def fail(message):
@@ -19,11 +24,16 @@ def fail(message):
 
 
 def main():
-    zip_path, program = sys.argv[1], sys.argv[2]
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    zip_path, version, program = sys.argv[1:]
+    if os.path.basename(zip_path) != "ZEMBRISK.ZIP":
+        fail("the package is %s, not ZEMBRISK.ZIP" % os.path.basename(zip_path))
     with zipfile.ZipFile(zip_path) as z:
         files = sorted(n for n in z.namelist() if not n.endswith("/"))
         expected = ["APPINFO/ZEMBRISK.LSM", "BIN/ZEMBRISK.COM", "DOC/ZEMBRISK/LICENSE.TXT",
-                    "DOC/ZEMBRISK/ZEMBRISK.TXT", "SOURCE/ZEMBRISK/SOURCES.ZIP"]
+                    "DOC/ZEMBRISK/README.TXT", "DOC/ZEMBRISK/ZEMBRISK.TXT",
+                    "SOURCE/ZEMBRISK/SOURCES.ZIP"]
         if files != expected:
             fail("the package holds %s, not %s" % (files, expected))
         for info in z.infolist():
@@ -33,7 +43,6 @@ def main():
             if info.create_system != 0 or info.external_attr >> 16:
                 fail("%s carries Unix attributes, not DOS ones" % info.filename)
         sources = zipfile.ZipFile(io.BytesIO(z.read("SOURCE/ZEMBRISK/SOURCES.ZIP")))
-        version = re.match(r"zembrisk-(.+)-freedos\.zip$", os.path.basename(zip_path)).group(1)
         if "zembrisk-%s/CMakeLists.txt" % version not in sources.namelist():
             fail("SOURCE/ZEMBRISK/SOURCES.ZIP holds no zembrisk-%s/ sources" % version)
         with open(program, "rb") as built:
@@ -56,7 +65,19 @@ def main():
     manual = texts["DOC/ZEMBRISK/ZEMBRISK.TXT"].decode("ascii")
     if "Ctrl-Z" not in manual or "Ctrl-C" not in manual:
         fail("the manual says nothing of Ctrl-Z and Ctrl-C on DOS")
-    print("the FreeDOS package holds its five files, with DOS attributes and the sources")
+    linux = sorted(set(LINUX_ONLY.findall(manual)))
+    if linux:
+        fail("the manual speaks of %s, which DOS has not" % ", ".join(linux))
+    readme = texts["DOC/ZEMBRISK/README.TXT"].decode("ascii").split("\r\n")
+    # A line of 80 characters would leave the cursor on the next row, and
+    # TYPE show an empty line after it.
+    wide = [number for number, line in enumerate(readme, 1) if len(line) >= 80]
+    if wide:
+        fail("DOC/ZEMBRISK/README.TXT has lines of 80 columns or more: %s" % wide)
+    for needed in ["386", "ZEMBRISK", version]:
+        if not any(needed in line for line in readme):
+            fail("DOC/ZEMBRISK/README.TXT does not say %s" % needed)
+    print("ZEMBRISK.ZIP holds its six files, with DOS attributes, a README for DOS and the sources")
 
 
 if __name__ == "__main__":
