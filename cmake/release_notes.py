@@ -11,8 +11,10 @@
 CHANGELOG.md is where a release is described and dated; this is the one
 reader of its release lines. Each is `## [<version>] - <when>`, newest
 first, <when> being the time the release was made, in UTC
-(2026-12-27T18:30:00Z), or only its day (2026-12-27). The newest must be
-the version of project() in CMakeLists.txt.
+(2026-12-27T18:30:00Z), or for the releases made before it was written so,
+only a day. The newest must give its time: every download is dated by it,
+from a clone, from the source archive and from the Debian source package
+alike. It must also be the version of project() in CMakeLists.txt.
 
 debian/changelog holds every release as a Debian changelog entry, dated at
 its time (a day alone at its first second, one second later for each
@@ -90,7 +92,8 @@ def releases(changelog):
 
 
 def newest(top):
-    """(version, seconds) of the newest release, checked against project()."""
+    """(version, seconds) of the newest release, checked against project()
+    and against giving its time."""
     version, seconds, timed, _ = releases(read(top, "CHANGELOG.md"))[0]
     project = PROJECT.search(read(top, "CMakeLists.txt"))
     if not project:
@@ -98,6 +101,10 @@ def newest(top):
     if version != project.group(1):
         raise Unreadable("CHANGELOG.md begins with %s, but the project is %s: describe the"
                          " release there first" % (version, project.group(1)))
+    if not timed:
+        raise Unreadable("CHANGELOG.md: the newest release, %s, gives a day but no time: write"
+                         " it as %s with the time the release is made, in UTC"
+                         % (version, stamp(seconds, "%Y-%m-%dT%H:%M:%SZ")))
     return version, seconds
 
 
@@ -216,8 +223,9 @@ def main(argv, top=TOP):
                 f.write(text)
             print("wrote %s" % name)
     if stale:
-        print("release_notes.py: %s not what CHANGELOG.md and LICENSE give: run"
-              " cmake/release_notes.py" % " and ".join(stale), file=sys.stderr)
+        print("release_notes.py: %s %s not what CHANGELOG.md and LICENSE give: run"
+              " cmake/release_notes.py" % (" and ".join(stale), "is" if len(stale) == 1 else "are"),
+              file=sys.stderr)
         return 1
     return 0
 

@@ -168,12 +168,21 @@ class modes(unittest.TestCase):
                 self.assertEqual(status, 1)
                 self.assertIn("CHANGELOG.md begins with 2.1.1, but the project is 2.2", err)
 
+    def test_every_mode_wants_the_newest_release_to_give_its_time(self):
+        tree(self.folder, changelog=CHANGELOG.replace("2024-02-29T23:59:59Z", "2024-03-01"))
+        for mode in ([], ["--check"], ["--time"], ["--date"]):
+            with self.subTest(mode=mode):
+                status, _, err = run(self.folder, *mode)
+                self.assertEqual(status, 1)
+                self.assertIn("the newest release, 2.1.1, gives a day but no time: write it as"
+                              " 2024-03-01T00:00:00Z", err)
+
     def test_check_shows_a_stale_file_and_leaves_it(self):
         tree(self.folder, changelog=CHANGELOG.replace("- Another.", "- Another one."))
         status, out, err = run(self.folder, "--check")
         self.assertEqual(status, 1)
         self.assertIn("-    - Another.\n+    - Another one.\n", out)
-        self.assertIn("debian/changelog not what CHANGELOG.md and LICENSE give", err)
+        self.assertIn("debian/changelog is not what CHANGELOG.md and LICENSE give", err)
         with open(os.path.join(self.folder, "debian", "changelog"), encoding="utf-8") as f:
             self.assertEqual(f.read(), DEBIAN_CHANGELOG)
 
