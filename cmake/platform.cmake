@@ -24,6 +24,9 @@ endif()
 if(ZEMBRISK_PLATFORM STREQUAL "windows")
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
 endif()
+if(ZEMBRISK_PLATFORM STREQUAL "linux")
+  include(${CMAKE_CURRENT_LIST_DIR}/linux/hardening.cmake)
+endif()
 # The start-up of a DOS program is written in assembly;
 # zembrisk_com_program() lays out and checks each DOS program.
 if(ZEMBRISK_PLATFORM STREQUAL "dos")
