@@ -4,16 +4,16 @@
 #                     users of the platform built for read it
 #   zembrisk.1.gz     the same, compressed as Debian wants it
 #   zembrisk.txt      the manual as plain text, for systems without man
-#   changelog         CHANGELOG.md as a Debian changelog
-#   copyright         LICENSE as a machine-readable Debian copyright file
-# The last two are what debian/changelog and debian/copyright must say,
-# which a test checks.
-include(${CMAKE_CURRENT_LIST_DIR}/release_notes.cmake)
+# (debian/changelog and debian/copyright are written from CHANGELOG.md and
+# LICENSE by cmake/release_notes.py, and checked by a test.)
 
 set(zembrisk_documents ${PROJECT_BINARY_DIR}/documents)
-# Who answers for the program; the packages name them.
-set(zembrisk_maintainer "The Zembrisk developers <developers@zembrisk.example>")
-zembrisk_release_date(zembrisk_release_date)
+# Who answers for the program: debian/control's Maintainer, whom the other
+# packages name too.
+file(STRINGS ${PROJECT_SOURCE_DIR}/debian/control zembrisk_maintainer
+     REGEX "^Maintainer: " LIMIT_COUNT 1)
+string(REPLACE "Maintainer: " "" zembrisk_maintainer "${zembrisk_maintainer}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/debian/control)
 
 include(${CMAKE_CURRENT_LIST_DIR}/platform_page.cmake)
 configure_file(${PROJECT_SOURCE_DIR}/doc/zembrisk.1 ${zembrisk_documents}/zembrisk.1 @ONLY)
@@ -60,38 +60,6 @@ function(zembrisk_crlf_copy source target)
   file(WRITE ${target} "${text}")
 endfunction()
 
-# The licence terms of LICENSE (what follows its copyright line), in the
-# copyright file's indented form.
-zembrisk_read_lines(${PROJECT_SOURCE_DIR}/LICENSE license_lines)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
-set(terms "")
-set(copyright_holder "")
-foreach(line IN LISTS license_lines)
-  if(line MATCHES "^Copyright \\(c\\) (.+)$")
-    set(copyright_holder "${CMAKE_MATCH_1}")
-  elseif(NOT copyright_holder STREQUAL "")
-    if(line STREQUAL "")
-      string(APPEND terms " .\n")
-    else()
-      string(APPEND terms " ${line}\n")
-    endif()
-  endif()
-endforeach()
-string(REGEX REPLACE "^ \\.\n" "" terms "${terms}")
-string(REGEX REPLACE " \\.\n$" "" terms "${terms}")
-file(WRITE ${zembrisk_documents}/copyright
-"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
-Upstream-Name: zembrisk
-Upstream-Contact: ${zembrisk_maintainer}
-
-Files: *
-Copyright: ${copyright_holder}
-License: Expat
-
-License: Expat
-${terms}")
-
 if(NOT ZEMBRISK_PLATFORM STREQUAL "windows")
   zembrisk_compress(${zembrisk_documents}/zembrisk.1 ${zembrisk_documents}/zembrisk.1.gz)
-  zembrisk_debian_changelog(${zembrisk_documents}/changelog "${zembrisk_maintainer}")
 endif()

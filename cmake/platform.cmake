@@ -31,6 +31,9 @@ if(ZEMBRISK_PLATFORM STREQUAL "windows")
     set(ZEMBRISK_WINDOWS win64)
   endif()
 endif()
+if(ZEMBRISK_PLATFORM STREQUAL "linux")
+  include(${CMAKE_CURRENT_LIST_DIR}/linux/hardening.cmake)
+endif()
 # The start-up of a DOS program is written in assembly;
 # zembrisk_com_program() lays out and checks each DOS program.
 if(ZEMBRISK_PLATFORM STREQUAL "dos")

@@ -16,5 +16,15 @@ zembrisk_crlf_copy(${zembrisk_documents}/zembrisk.txt ${dos_documents}/ZEMBRISK.
 zembrisk_crlf_copy(${PROJECT_SOURCE_DIR}/LICENSE ${dos_documents}/LICENSE.TXT)
 configure_file(${PROJECT_SOURCE_DIR}/doc/dos/README.txt ${dos_documents}/README.TXT @ONLY
                NEWLINE_STYLE CRLF)
+# The description's date is the release's day, as CHANGELOG.md's one reader
+# gives it (which also fails when the newest release is not this version).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/release_notes.py --date
+                OUTPUT_VARIABLE zembrisk_release_date OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "cmake/release_notes.py cannot date the release (above)")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 configure_file(${PROJECT_SOURCE_DIR}/doc/dos/zembrisk.lsm.in ${dos_documents}/ZEMBRISK.LSM @ONLY
                NEWLINE_STYLE CRLF)

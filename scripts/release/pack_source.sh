@@ -14,7 +14,8 @@ sources_zip=$3
 here=$(dirname "$0")
 list=$(mktemp)
 trap 'rm -f "$list"' EXIT
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+# A checkout of its own, not an unpacked archive that lies inside another.
+if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
     git ls-files
 else
     find . -path ./build -prune -o -path ./.git -prune -o -name __pycache__ -prune -o \

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Checks Debian uploads as the archive would take them: lintian, pedantic
-# and with its informational tags, must report no error and no warning; and
-# each package of an upload must say its own architecture, depend on the C
-# library, hold the program, its manual and its documents, carry Debian's
-# hardening (hardening-check: PIE, stack protector, read-only relocations,
-# immediate binding), and answer the manual's example, under the
-# architecture's emulator where foreign (its multiarch libraries installed).
+# Checks Debian uploads as the archive would take them: lintian, pedantic,
+# experimental and with its informational tags, must report no error, no
+# warning, no pedantic and no experimental tag (debian/source/lintian-overrides
+# gives its reasons for the ones it silences); and each package of an
+# upload must say its own architecture, depend on the C library, hold the
+# program, its manual and its documents, carry Debian's hardening
+# (hardening-check: PIE, stack protector, read-only relocations, immediate
+# binding) and the project's (every part of the program compiled with
+# stack-clash protection, and control-flow protection where the
+# architecture's compiler has it), and answer the manual's example, under
+# the architecture's emulator where foreign (its multiarch libraries
+# installed).
 #
 # Usage: check_debian_package.sh CHANGES...
 set -u
@@ -41,8 +46,12 @@ check_deb() {
     dpkg-deb --extract "$deb" "$unpacked"
     program=$unpacked/usr/bin/zembrisk
     # Fortify guards only the C library calls whose buffer sizes the
-    # compiler knows; it is reported, not required.
+    # compiler knows, and the program makes none (debian.md). Control-flow
+    # protection hardening-check finds only as the x86 mark of the linked
+    # program, which Debian 12's C library start files leave out of every
+    # program linked with them; the compiler's flags are checked below.
     hardening-check --nofortify --nocfprotection "$program" || fail "$deb: hardening-check finds protections missing"
+    check_compiled_with "$deb" "$arch"
     if [ "$arch" != "$native" ]; then
         read -ra emulator < <(awk -F '\t' -v name="$arch" '!/^#/ && $1 == name {print $3}' "$table")
         [ "${#emulator[@]}" -ne 0 ] || fail "$arch is not in $table"
@@ -50,6 +59,38 @@ check_deb() {
     answer=$(printf '900 12\n' | "${emulator[@]}" "$program" | tail -n 1)
     [ "$answer" = "Transfer will take approximately 1.250000 minutes." ] ||
         fail "$deb: the program answered: $answer"
+}
+
+# check_compiled_with DEB ARCH: every compilation unit of the program, as
+# the debug symbols' package beside DEB records its compiler's options,
+# was compiled with stack-clash protection and, where ARCH's compiler has
+# it, control-flow protection.
+check_compiled_with() {
+    local deb=$1 arch=$2 symbols unpacked wanted=(-fstack-clash-protection) option
+    symbols=$(dirname "$deb")/$(basename "$deb" | sed 's/^zembrisk_/zembrisk-dbgsym_/')
+    if [ ! -f "$symbols" ]; then
+        fail "$deb: no debug symbols beside it ($symbols) to read its compiler's options from"
+        return
+    fi
+    unpacked="$work/$arch-dbgsym"
+    dpkg-deb --extract "$symbols" "$unpacked"
+    local triple
+    triple=$(dpkg-architecture --host-arch "$arch" --force --query DEB_HOST_GNU_TYPE 2>/dev/null)
+    if "$triple-g++" -fcf-protection -x c++ -E - </dev/null >/dev/null 2>&1; then
+        wanted+=(-fcf-protection)
+    fi
+    local producers
+    producers=$(find "$unpacked" -name '*.debug' -exec readelf --debug-dump=info {} + 2>/dev/null |
+        sed -n 's/.*DW_AT_producer *: ([^)]*): //p')
+    if [ -z "$producers" ]; then
+        fail "$symbols records no compiler's options"
+        return
+    fi
+    for option in "${wanted[@]}"; do
+        if grep -v -e " $option\( \|=\|\$\)" <<<"$producers" | grep -q .; then
+            fail "$deb: parts of the program were compiled without $option"
+        fi
+    done
 }
 
 if [ "$#" -eq 0 ]; then
@@ -62,10 +103,10 @@ for changes in "$@"; do
         continue
     fi
     echo "== $changes"
-    report=$(lintian --pedantic --display-info "$changes" 2>&1)
+    report=$(lintian --pedantic --display-experimental --display-info "$changes" 2>&1)
     [ -z "$report" ] || printf '%s\n' "$report"
-    if grep -q '^[EW]: ' <<<"$report"; then
-        fail "lintian reports errors or warnings on $changes"
+    if grep -q '^[EWPX]: ' <<<"$report"; then
+        fail "lintian reports errors, warnings, pedantic or experimental tags on $changes"
     fi
     dir=$(dirname "$changes")
     while read -r deb <&3; do
