@@ -1,13 +1,13 @@
 // The screen model drawn as the nodes of its text (screen.js has no DOM).
 
-import { columns, row_text } from "./screen.js";
+import { row_text } from "./screen.js";
 
 // The cells of a row from `from` up to `to` (not included), into `out`: a
 // wide character as a span two cells wide, the rest as text.
 function add_cells(document, out, cells, from, to) {
     let text = "";
     for (let column = from; column < to; ++column) {
-        if (cells[column + 1] === "" && column + 1 < columns) {
+        if (cells[column + 1] === "" && column + 1 < cells.length) {
             out.push(text);
             text = "";
             const wide = document.createElement("span");
@@ -35,7 +35,7 @@ export function screen_nodes(document, screen) {
             out.push(row_text(screen, row));
             continue;
         }
-        let column = Math.min(screen.column, columns - 1);
+        let column = Math.min(screen.column, screen.width - 1);
         column -= cells[column] === "" && column > 0 ? 1 : 0;
         const width = cells[column + 1] === "" ? 2 : 1;
         add_cells(document, out, cells, 0, column);

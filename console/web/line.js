@@ -15,12 +15,12 @@ import {
     backspace,
     blank,
     cell_width,
-    columns,
     line_feed,
     move_to,
     place_of,
     put,
     tab,
+    tab_stop,
 } from "./screen.js";
 
 export function new_line() {
@@ -50,18 +50,17 @@ function echo(screen, text, tabs) {
     }
 }
 
-// Where the echo of one character leaves the cursor, drawing nothing: the
-// same moves as echo() and put().
-function advance(place, c) {
+// Where the echo of one character leaves the cursor on rows `width` wide,
+// drawing nothing: the same moves as echo() and put().
+function advance(place, c, width) {
     let { row, column } = place;
     if (c === "\t") {
-        column = column < columns - 1 ? Math.min((column | 7) + 1, columns - 1) : column;
-        return { row, column };
+        return { row, column: tab_stop(column, width) };
     }
     // A control character echoes as two characters of one cell each.
     const step = control(c) ? 1 : cell_width(c);
     for (let times = control(c) ? 2 : 1; times > 0 && step > 0; --times) {
-        if (column + step > columns) {
+        if (column + step > width) {
             row += 1;
             column = 0;
         }
@@ -70,14 +69,14 @@ function advance(place, c) {
     return { row, column };
 }
 
-function place_at(line, offset) {
+function place_at(line, screen, offset) {
     let place = line.start;
     let at = 0;
     for (const c of line.text) {
         if (at >= offset) {
             break;
         }
-        place = advance(place, c);
+        place = advance(place, c, screen.width);
         at += c.length;
     }
     return place;
@@ -101,7 +100,7 @@ function redraw(line, screen, from, old_end) {
         if (c === "\t") {
             line.tabs.push(8 - (place.column % 8));
         }
-        place = advance(place, c);
+        place = advance(place, c, screen.width);
         offset += c.length;
     }
     move_to(screen, place);
@@ -110,11 +109,11 @@ function redraw(line, screen, from, old_end) {
     if (after(old_end, end)) {
         blank(screen, end, old_end);
     }
-    move_to(screen, place_at(line, line.at));
+    move_to(screen, place_at(line, screen, line.at));
 }
 
-function end_of(line) {
-    return place_at(line, line.text.length);
+function end_of(line, screen) {
+    return place_at(line, screen, line.text.length);
 }
 
 // Typed or pasted text without line ends or editing characters, at the
@@ -132,7 +131,7 @@ export function insert(line, screen, text) {
         line.at = line.text.length;
         return;
     }
-    const old_end = end_of(line);
+    const old_end = end_of(line, screen);
     const from = line.at;
     line.text = line.text.slice(0, from) + text + line.text.slice(from);
     line.at = from + text.length;
@@ -178,7 +177,7 @@ export function erase(line, screen) {
         line.at = line.text.length;
         return;
     }
-    const old_end = end_of(line);
+    const old_end = end_of(line, screen);
     line.text = line.text.slice(0, line.at - length) + line.text.slice(line.at);
     line.at -= length;
     // A mark leaves the cell of the character before it: drawn again too.
@@ -190,7 +189,7 @@ export function erase_forward(line, screen) {
     if (line.at === line.text.length) {
         return;
     }
-    const old_end = end_of(line);
+    const old_end = end_of(line, screen);
     const c = line.text.slice(line.at, line.at + next_length(line));
     line.text = line.text.slice(0, line.at) + line.text.slice(line.at + c.length);
     redraw(line, screen, cell_width(c) === 0 ? 0 : line.at, old_end);
@@ -209,14 +208,14 @@ export function move(line, screen, where) {
     } else {
         return;
     }
-    move_to(screen, place_at(line, line.at));
+    move_to(screen, place_at(line, screen, line.at));
 }
 
 // The cursor to an offset of the reply, at the start of a character.
 export function move_at(line, screen, offset) {
     if (line.text !== "") {
         line.at = offset;
-        move_to(screen, place_at(line, offset));
+        move_to(screen, place_at(line, screen, offset));
     }
 }
 
@@ -234,14 +233,14 @@ export function kill(line, screen) {
         return;
     }
     const start = line.start;
-    blank(screen, start, end_of(line));
+    blank(screen, start, end_of(line, screen));
     move_to(screen, start);
     reset(line);
 }
 
 function to_end(line, screen) {
     if (line.text !== "" && line.at !== line.text.length) {
-        move_to(screen, end_of(line));
+        move_to(screen, end_of(line, screen));
     }
 }
 
@@ -286,7 +285,7 @@ export function reshow(line, screen) {
     line.start = place_of(screen);
     line.tabs = [];
     echo(screen, line.text, line.tabs);
-    move_to(screen, place_at(line, line.at));
+    move_to(screen, place_at(line, screen, line.at));
 }
 
 function word_erase(line, screen) {

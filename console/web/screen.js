@@ -1,5 +1,5 @@
-// The screen: 80 by 25 cells as a terminal shows them, with no DOM. A
-// character at the last column leaves the cursor past it, and only the next
+// The screen: cells as a terminal shows them (80 by 25, or as many columns
+// as the page chooses), with no DOM. A character at the last column leaves the cursor past it, and only the next
 // character wraps to a new row (scrolling at the last one); a backspace at
 // the start of a row that the row above wrapped into goes back to that
 // row's end. A wide character takes two cells (its second holds ""), a
@@ -7,6 +7,7 @@
 // from the first one ever shown (`scrolled` of them have gone off the top),
 // so that a place on the screen stays the same while it scrolls.
 
+// A screen's size when none is asked for.
 export const columns = 80;
 export const rows = 25;
 
@@ -63,25 +64,32 @@ export function cell_width(c) {
     return 1;
 }
 
-function blank_row() {
-    return { cells: new Array(columns).fill(" "), wrapped: false };
+function blank_row(screen) {
+    return { cells: new Array(screen.width).fill(" "), wrapped: false };
 }
 
-export function new_screen() {
-    return { lines: Array.from({ length: rows }, blank_row), row: 0, column: 0, scrolled: 0 };
+function blank_rows(screen) {
+    return Array.from({ length: screen.height }, () => blank_row(screen));
+}
+
+// `width` columns by `height` rows.
+export function new_screen(width = columns, height = rows) {
+    const screen = { width, height, lines: [], row: 0, column: 0, scrolled: 0 };
+    screen.lines = blank_rows(screen);
+    return screen;
 }
 
 export function clear_screen(screen) {
-    screen.lines = Array.from({ length: rows }, blank_row);
+    screen.lines = blank_rows(screen);
     screen.row = 0;
     screen.column = 0;
 }
 
 export function line_feed(screen) {
     screen.column = 0;
-    if (screen.row === rows - 1) {
+    if (screen.row === screen.height - 1) {
         screen.lines.shift();
-        screen.lines.push(blank_row());
+        screen.lines.push(blank_row(screen));
         screen.scrolled += 1;
     } else {
         screen.row += 1;
@@ -93,22 +101,25 @@ export function backspace(screen) {
         screen.column -= 1;
     } else if (screen.row > 0 && screen.lines[screen.row - 1].wrapped) {
         screen.row -= 1;
-        screen.column = columns - 1;
+        screen.column = screen.width - 1;
     }
 }
 
-// A tab moves to the next stop of eight columns, never past the last.
+// Where a tab from `column` goes: the next stop of eight columns, never past
+// the last column of a row `width` wide.
+export function tab_stop(column, width) {
+    return column < width - 1 ? Math.min((column | 7) + 1, width - 1) : column;
+}
+
 export function tab(screen) {
-    if (screen.column < columns - 1) {
-        screen.column = Math.min((screen.column | 7) + 1, columns - 1);
-    }
+    screen.column = tab_stop(screen.column, screen.width);
 }
 
 // A cell that held half of a wide character loses the other half too.
 function unpair(cells, column) {
     if (cells[column] === "" && column > 0) {
         cells[column - 1] = " ";
-    } else if (column + 1 < columns && cells[column + 1] === "") {
+    } else if (column + 1 < cells.length && cells[column + 1] === "") {
         cells[column + 1] = " ";
     }
 }
@@ -121,7 +132,7 @@ export function put(screen, c) {
         let column = screen.column - 1;
         if (column < 0 && row > 0 && screen.lines[row - 1].wrapped) {
             row -= 1;
-            column = columns - 1;
+            column = screen.width - 1;
         }
         const cells = column >= 0 ? screen.lines[row].cells : null;
         if (cells !== null) {
@@ -130,7 +141,7 @@ export function put(screen, c) {
         }
         return;
     }
-    if (screen.column + width > columns) {
+    if (screen.column + width > screen.width) {
         screen.lines[screen.row].wrapped = true;
         line_feed(screen);
     }
@@ -168,7 +179,7 @@ export function place_of(screen) {
 
 // Puts the cursor at a place; one that has scrolled off goes to the top.
 export function move_to(screen, place) {
-    screen.row = Math.min(Math.max(place.row - screen.scrolled, 0), rows - 1);
+    screen.row = Math.min(Math.max(place.row - screen.scrolled, 0), screen.height - 1);
     screen.column = place.row < screen.scrolled ? 0 : place.column;
 }
 
@@ -181,7 +192,7 @@ export function blank(screen, from, to) {
             break;
         }
         const first = row === from.row ? from.column : 0;
-        const end = row === to.row ? Math.min(to.column, columns) : columns;
+        const end = row === to.row ? Math.min(to.column, screen.width) : screen.width;
         for (let column = first; column < end; ++column) {
             unpair(line.cells, column);
             line.cells[column] = " ";

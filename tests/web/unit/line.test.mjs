@@ -13,9 +13,13 @@ import {
 } from "../../../console/web/line.js";
 import { new_screen, row_text, write } from "../../../console/web/screen.js";
 
-// A reply typed after a prompt; each key a string of text, or a name.
-function typed(keys, prompt = "> ") {
-    const screen = new_screen();
+// The page's two sizes: each rule holds at both.
+const widths = [80, 40];
+
+// A reply typed after a prompt on a screen `width` columns wide; each key a
+// string of text, or a name.
+function typed(keys, prompt = "> ", width = 80) {
+    const screen = new_screen(width);
     write(screen, prompt);
     const line = new_line();
     const read = [];
@@ -62,14 +66,17 @@ test("replies edited within, as the program reads them and the screen shows them
 });
 
 test("an edit across a wrapped row draws the rest again and blanks what is left", () => {
-    const got = typed(["1".repeat(80), "Home", "Delete", "Delete", "Delete", "x"], "");
-    assert.equal(got.rows[0], "x" + "1".repeat(77));
-    assert.equal(got.rows[1], "");
-    assert.deepEqual(got.cursor, [0, 1]);
-    const longer = typed(["1".repeat(79), "Home", "ab"], "");
-    assert.equal(longer.rows[0], "ab" + "1".repeat(78));
-    assert.equal(longer.rows[1], "1");
-    assert.deepEqual(longer.cursor, [0, 2]);
+    for (const width of widths) {
+        const got = typed(["1".repeat(width), "Home", "Delete", "Delete", "Delete", "x"], "",
+                          width);
+        assert.equal(got.rows[0], "x" + "1".repeat(width - 3));
+        assert.equal(got.rows[1], "");
+        assert.deepEqual(got.cursor, [0, 1]);
+        const longer = typed(["1".repeat(width - 1), "Home", "ab"], "", width);
+        assert.equal(longer.rows[0], "ab" + "1".repeat(width - 2));
+        assert.equal(longer.rows[1], "1");
+        assert.deepEqual(longer.cursor, [0, 2]);
+    }
 });
 
 test("control characters are shown as a terminal echoes them, and read as they are", () => {
