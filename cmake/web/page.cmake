@@ -44,12 +44,51 @@ set(page_inputs)
 foreach(file page.css index.html.in site_links.html.in manifest.webmanifest service-worker.js)
   list(APPEND page_inputs ${page_sources}/${file})
 endforeach()
+
+# The cells a terminal gives each character, for the screen: a module made
+# from Debian's Unicode data (unicode-data), written beside copies of the
+# page's sources (every module and the pages' own files) so that the screen
+# imports it as the modules import each other. The site is made from the
+# copies, and the script's unit tests run there (tests/web/CMakeLists.txt).
+# Debian 12's terminals (tmux among them) count cells with the C library's
+# wcwidth, whose table in glibc 2.36 is Unicode 14.0's.
+set(ZEMBRISK_TERMINAL_LIBC 2.36)
+set(ZEMBRISK_TERMINAL_UNICODE 14.0)
+find_path(ZEMBRISK_UNICODE_DATA UnicodeData.txt PATHS /usr/share/unicode NO_DEFAULT_PATH
+          REQUIRED)
+set(unicode_files)
+foreach(file UnicodeData.txt EastAsianWidth.txt DerivedAge.txt PropList.txt)
+  list(APPEND unicode_files ${ZEMBRISK_UNICODE_DATA}/${file})
+endforeach()
+set(script ${PROJECT_BINARY_DIR}/script/console/web)
+add_custom_command(OUTPUT ${script}/unicode_width.js
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${script}
+  COMMAND ${ZEMBRISK_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/unicode_width.py ${ZEMBRISK_UNICODE_DATA}
+          ${ZEMBRISK_TERMINAL_UNICODE} ${ZEMBRISK_TERMINAL_LIBC} ${script}/unicode_width.js
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/unicode_width.py ${unicode_files}
+  COMMENT "Writing the screen's character widths: script/console/web/unicode_width.js"
+  VERBATIM)
+file(GLOB page_modules CONFIGURE_DEPENDS ${page_sources}/*.js)
+set(page_files ${page_modules} ${page_inputs})
+list(REMOVE_DUPLICATES page_files)
+set(page_copies)
+foreach(file IN LISTS page_files)
+  get_filename_component(name ${file} NAME)
+  list(APPEND page_copies ${script}/${name})
+endforeach()
+add_custom_command(OUTPUT ${page_copies}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${script}
+  COMMAND ${CMAKE_COMMAND} -E copy ${page_files} ${script}
+  DEPENDS ${page_files}
+  COMMENT "Copying the page's sources beside its character widths"
+  VERBATIM)
+
 add_custom_command(OUTPUT ${written} ${one_file}
   COMMAND ${ZEMBRISK_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/site.py ${ZEMBRISK_ESBUILD} ${module}
-          ${page_sources} ${PROJECT_SOURCE_DIR}/LICENSE ${site} ${one_file} ${PROJECT_VERSION}
+          ${script} ${PROJECT_SOURCE_DIR}/LICENSE ${site} ${one_file} ${PROJECT_VERSION}
           ${PROJECT_BINARY_DIR}/site.d
-  DEPENDS ${module} ${page_inputs} ${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_LIST_DIR}/site.py
-          ${ZEMBRISK_ESBUILD}
+  DEPENDS ${module} ${page_copies} ${script}/unicode_width.js ${PROJECT_SOURCE_DIR}/LICENSE
+          ${CMAKE_CURRENT_LIST_DIR}/site.py ${ZEMBRISK_ESBUILD}
   DEPFILE ${PROJECT_BINARY_DIR}/site.d
   COMMENT "Writing the web page: site/ and zembrisk-${PROJECT_VERSION}.html"
   VERBATIM)

@@ -1,67 +1,58 @@
 // The screen: cells as a terminal shows them (80 by 25, or as many columns
-// as the page chooses), with no DOM. A character at the last column leaves the cursor past it, and only the next
-// character wraps to a new row (scrolling at the last one); a backspace at
-// the start of a row that the row above wrapped into goes back to that
-// row's end. A wide character takes two cells (its second holds ""), a
-// combining mark none: it joins the character before it. Rows are counted
-// from the first one ever shown (`scrolled` of them have gone off the top),
-// so that a place on the screen stays the same while it scrolls.
+// as the page chooses), with no DOM. A character at the last column leaves
+// the cursor past it, and only the next character wraps to a new row
+// (scrolling at the last one); a backspace at the start of a row that the
+// row above wrapped into goes back to that row's end. A wide character takes
+// two cells (its second holds ""), a combining mark none: it joins the
+// character before it. A character that a terminal does not show (one that
+// Unicode has not assigned, say) leaves no trace. The widths are the
+// terminal's, from the table that the build makes from Unicode's data
+// (unicode_width.js). Rows are counted from the first one ever shown
+// (`scrolled` of them have gone off the top), so that a place on the screen
+// stays the same while it scrolls.
+
+import { width_runs } from "./unicode_width.js";
 
 // A screen's size when none is asked for.
 export const columns = 80;
 export const rows = 25;
 
-// East Asian wide and fullwidth blocks, and the emoji a terminal draws two
-// cells wide: first and last code point of each.
-const wide_ranges = [
-    [0x1100, 0x115f], [0x231a, 0x231b], [0x2329, 0x232a], [0x23e9, 0x23ec], [0x23f0, 0x23f0],
-    [0x23f3, 0x23f3], [0x25fd, 0x25fe], [0x2614, 0x2615], [0x2648, 0x2653], [0x267f, 0x267f],
-    [0x2693, 0x2693], [0x26a1, 0x26a1], [0x26aa, 0x26ab], [0x26bd, 0x26be], [0x26c4, 0x26c5],
-    [0x26ce, 0x26ce], [0x26d4, 0x26d4], [0x26ea, 0x26ea], [0x26f2, 0x26f3], [0x26f5, 0x26f5],
-    [0x26fa, 0x26fa], [0x26fd, 0x26fd], [0x2705, 0x2705], [0x270a, 0x270b], [0x2728, 0x2728],
-    [0x274c, 0x274c], [0x274e, 0x274e], [0x2753, 0x2755], [0x2757, 0x2757], [0x2795, 0x2797],
-    [0x27b0, 0x27b0], [0x27bf, 0x27bf], [0x2b1b, 0x2b1c], [0x2b50, 0x2b50], [0x2b55, 0x2b55],
-    [0x2e80, 0x303e], [0x3041, 0x33ff], [0x3400, 0x4dbf], [0x4e00, 0x9fff], [0xa000, 0xa4cf],
-    [0xa960, 0xa97f], [0xac00, 0xd7a3], [0xf900, 0xfaff], [0xfe10, 0xfe19], [0xfe30, 0xfe6f],
-    [0xff00, 0xff60], [0xffe0, 0xffe6], [0x16fe0, 0x16fe4], [0x17000, 0x18cff],
-    [0x1b000, 0x1b2ff], [0x1f004, 0x1f004], [0x1f0cf, 0x1f0cf], [0x1f18e, 0x1f18e],
-    [0x1f191, 0x1f19a], [0x1f200, 0x1f251], [0x1f300, 0x1f320], [0x1f32d, 0x1f335],
-    [0x1f337, 0x1f37c], [0x1f37e, 0x1f393], [0x1f3a0, 0x1f3ca], [0x1f3cf, 0x1f3d3],
-    [0x1f3e0, 0x1f3f0], [0x1f3f4, 0x1f3f4], [0x1f3f8, 0x1f43e], [0x1f440, 0x1f440],
-    [0x1f442, 0x1f4fc], [0x1f4ff, 0x1f53d], [0x1f54b, 0x1f54e], [0x1f550, 0x1f567],
-    [0x1f57a, 0x1f57a], [0x1f595, 0x1f596], [0x1f5a4, 0x1f5a4], [0x1f5fb, 0x1f64f],
-    [0x1f680, 0x1f6c5], [0x1f6cc, 0x1f6cc], [0x1f6d0, 0x1f6d2], [0x1f6d5, 0x1f6d7],
-    [0x1f6eb, 0x1f6ec], [0x1f6f4, 0x1f6fc], [0x1f7e0, 0x1f7eb], [0x1f90c, 0x1f93a],
-    [0x1f93c, 0x1f945], [0x1f947, 0x1f9ff], [0x1fa70, 0x1faff], [0x20000, 0x3fffd],
-];
+// How many cells a printable character takes: 0 (it joins the character
+// before it), 1 or 2; -1 for one a terminal does not show at all.
+const width_of_run = { H: -1, Z: 0, N: 1, W: 2 };
 
-// Marks drawn on the character before them, and the invisible formatting
-// characters: no cell of their own.
-const zero_width = /^[\p{Mn}\p{Me}\p{Cf}]$/u;
+// The table as the first code point of each run and the run's width.
+function read_runs(text) {
+    const firsts = [];
+    const widths = [];
+    let first = 0;
+    for (const [, kind, length] of text.matchAll(/([HZNW])([0-9a-z]+)/gu)) {
+        firsts.push(first);
+        widths.push(width_of_run[kind]);
+        first += parseInt(length, 36);
+    }
+    return { firsts, widths };
+}
 
-// How many cells a printable character takes: 0, 1 or 2.
+const width_table = read_runs(width_runs);
+
 export function cell_width(c) {
     const code = c.codePointAt(0);
-    if (code < 0x300) {
+    if (code >= 0x20 && code < 0x7f) {
         return 1;
     }
-    if (zero_width.test(c)) {
-        return 0;
-    }
+    const { firsts, widths } = width_table;
     let low = 0;
-    let high = wide_ranges.length - 1;
-    while (low <= high) {
-        const middle = (low + high) >> 1;
-        const [first, last] = wide_ranges[middle];
-        if (code < first) {
-            high = middle - 1;
-        } else if (code > last) {
-            low = middle + 1;
+    let high = firsts.length - 1;
+    while (low < high) {
+        const middle = (low + high + 1) >> 1;
+        if (firsts[middle] <= code) {
+            low = middle;
         } else {
-            return 2;
+            high = middle - 1;
         }
     }
-    return 1;
+    return widths[low];
 }
 
 function blank_row(screen) {
@@ -127,6 +118,9 @@ function unpair(cells, column) {
 // One printable character at the cursor.
 export function put(screen, c) {
     const width = cell_width(c);
+    if (width < 0) {
+        return;
+    }
     if (width === 0) {
         let row = screen.row;
         let column = screen.column - 1;

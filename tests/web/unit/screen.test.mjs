@@ -25,6 +25,17 @@ test("characters take the cells a terminal gives them", () => {
     }
 });
 
+test("a character that a terminal does not show leaves no trace", () => {
+    // Unassigned, a C1 control, the line separator, one that Unicode 15
+    // added (after the terminal's Unicode 14).
+    for (const c of ["\u0378", "\u0085", "\u2028", "\u{1f6dc}"]) {
+        const screen = new_screen();
+        write(screen, `a${c}b${c}\u0301`);
+        assert.equal(row_text(screen, 0), "ab\u0301", `U+${c.codePointAt(0).toString(16)}`);
+        assert.deepEqual(cursor(screen), [0, 2]);
+    }
+});
+
 test("a combining mark joins the character before it, at a row's end too", () => {
     for (const width of widths) {
         const screen = new_screen(width);
