@@ -12,9 +12,9 @@ the page's screen (screen.js).
 
 A terminal asks the C library's wcwidth how many cells a character takes,
 and glibc's count follows these rules, checked against glibc 2.36 on every
-code point (tests/web/widths_test.py):
-  - none, the character is not shown: a code point that VERSION does not
-    assign, a control character, a surrogate, the line and paragraph
+code point that the data assigns (tests/web/widths_test.py):
+  - none, the character is not shown: one that the data dates after
+    VERSION, a control character, a surrogate, the line and paragraph
     separators;
   - one: the soft hyphen and the prepended concatenation marks (though
     formatting characters), whatever the rules below say;
@@ -25,6 +25,9 @@ code point (tests/web/widths_test.py):
     U+3248..U+324F and the hexagrams U+4DC0..U+4DFF (ambiguous and neutral
     in Unicode, wide in glibc);
   - one: every other character.
+A code point that the data does not assign (nor any font draws) is not
+shown either in glibc; here it takes one cell: telling those apart would
+take the table about a kilobyte more, twice its size in the page.
 """
 
 import os
@@ -91,7 +94,9 @@ def widths(data, version):
 
     def width(c):
         kind = category.get(c, "Cn")
-        if c not in assigned or kind in ("Cn", "Cc", "Cs", "Zl", "Zp"):
+        if kind == "Cn":
+            return ONE
+        if c not in assigned or kind in ("Cc", "Cs", "Zl", "Zp"):
             return HIDDEN
         if c in one:
             return ONE
@@ -137,7 +142,7 @@ def module(data, version, libc):
         "//\n"
         "// Every code point from U+0000 on, in runs of one width: a letter (H: not\n"
         "// shown at all, Z: no cell of its own, N: one cell, W: two), then the\n"
-        "// run's length in base 36.\n"
+        "// run's length in base 36. Unassigned code points take one cell.\n"
         'export const width_runs =\n    "%s";\n'
         % (version, libc, data_version(data), runs(widths(data, version_of(version)))))
 

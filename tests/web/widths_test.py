@@ -1,10 +1,13 @@
 """The screen's width of every character against the C library's wcwidth,
 which a terminal asks (tmux on Debian 12 among them):
 
-  widths_test.py SCREEN_JS LIBC_VERSION
+  widths_test.py SCREEN_JS LIBC_VERSION UNICODE_DATA
 
 SCREEN_JS is screen.js as the build writes it, beside its table of widths;
-LIBC_VERSION the glibc whose widths the table is made for. On a machine
+LIBC_VERSION the glibc whose widths the table is made for; UNICODE_DATA the
+folder of the Unicode data it was made from, whose unassigned code points
+the screen gives one cell (glibc none: see cmake/web/unicode_width.py)
+and are left out here. On a machine
 with another C library the test is skipped (exit status 77): there its
 terminals count some characters otherwise. Node runs the screen
 (ZEMBRISK_NODE names it).
@@ -52,11 +55,28 @@ def screen_widths(screen_js):
     return widths
 
 
+def assigned(data):
+    """The code points that UnicodeData.txt names, one by one or as a block
+    by its first and last."""
+    found = set()
+    first = None
+    with open(os.path.join(data, "UnicodeData.txt"), encoding="utf-8") as f:
+        for line in f:
+            fields = line.split(";")
+            code = int(fields[0], 16)
+            if fields[1].endswith(", First>"):
+                first = code
+            else:
+                found.update(range(code if first is None else first, code + 1))
+                first = None
+    return found
+
+
 def main(argv):
-    if len(argv) != 3:
+    if len(argv) != 4:
         sys.stderr.write(__doc__)
         return 2
-    screen_js, wanted = argv[1:]
+    screen_js, wanted, data = argv[1:]
     libc = ctypes.CDLL("libc.so.6")
     libc.gnu_get_libc_version.restype = ctypes.c_char_p
     version = libc.gnu_get_libc_version().decode("ascii")
@@ -70,13 +90,16 @@ def main(argv):
         return 1
     libc.wcwidth.argtypes = [ctypes.c_wchar]
     widths = screen_widths(screen_js)
+    named = assigned(data)
     differ = []
+    checked = 0
     for code, width in enumerate(widths):
         # Control characters never reach the screen as characters: the
         # line editor shows them as ^ and a letter, and the program's move
         # the cursor.
-        if width is None or code < 0x20 or code == 0x7F:
+        if width is None or code < 0x20 or code == 0x7F or code not in named:
             continue
+        checked += 1
         expected = libc.wcwidth(chr(code))
         if width != expected:
             differ.append((code, width, expected))
@@ -85,8 +108,7 @@ def main(argv):
     if differ:
         print("%d code points differ" % len(differ))
         return 1
-    print("all %d characters take the cells wcwidth gives them" % sum(
-        1 for code, width in enumerate(widths) if width is not None and code >= 0x20))
+    print("all %d characters take the cells wcwidth gives them" % checked)
     return 0
 
 

@@ -26,9 +26,9 @@ test("characters take the cells a terminal gives them", () => {
 });
 
 test("a character that a terminal does not show leaves no trace", () => {
-    // Unassigned, a C1 control, the line separator, one that Unicode 15
-    // added (after the terminal's Unicode 14).
-    for (const c of ["\u0378", "\u0085", "\u2028", "\u{1f6dc}"]) {
+    // A C1 control, the line separator, one that Unicode 15 added (after
+    // the terminal's Unicode 14).
+    for (const c of ["\u0085", "\u2028", "\u{1f6dc}"]) {
         const screen = new_screen();
         write(screen, `a${c}b${c}\u0301`);
         assert.equal(row_text(screen, 0), "ab\u0301", `U+${c.codePointAt(0).toString(16)}`);
