@@ -3,16 +3,24 @@
 // end of the reply takes back what the echo showed, Enter hands the reply
 // to the program. Unlike a terminal's, the reply can also be edited in the
 // middle (Left, Right, Home, End, Delete): the echo from the edited place
-// on is drawn again. A control character shows as ^ and its letter, as a
-// terminal echoes it, and reaches the program as it is.
+// on is drawn again, as a terminal would show the edited reply typed
+// straight. A control character shows as ^ and its letter, as a terminal
+// echoes it, and reaches the program as it is. The keys take a character
+// as the screen shows it (characters.js): one with its marks.
 //
-// `text` is the reply, `at` the cursor in it (UTF-16 units, never inside a
-// character), `start` where its echo began, `tabs` how far Backspace takes
-// each tab of it back (the terminal's count: to the stop before, uncapped)
-// and `stale` whether the program wrote over the echo since.
+// Where a terminal's own echo would show something other than what its
+// program reads, the screen shows what the program reads: Backspace takes a
+// wide character's two cells and a character's marks with it (a terminal's
+// line discipline backs up one cell for each code point), and a tab back
+// to where it began (the line discipline counts columns past the last, so
+// a tab that stopped there took fewer than it counts).
+//
+// `text` is the reply, `at` the cursor in it (UTF-16 units, at the start of
+// a character but while the field's own change is taken: take_back()),
+// `start` where its echo began, `lead` the cell before that (its place and
+// what it held) and `stale` whether the program wrote over the echo since.
 
 import {
-    backspace,
     blank,
     cell_width,
     line_feed,
@@ -22,9 +30,10 @@ import {
     tab,
     tab_stop,
 } from "./screen.js";
+import { boundary_from, marks_first, next_end, previous_start, start_of } from "./characters.js";
 
 export function new_line() {
-    return { text: "", at: 0, start: null, tabs: [], stale: false };
+    return { text: "", at: 0, start: null, lead: null, stale: false };
 }
 
 function control(c) {
@@ -36,10 +45,9 @@ function control_letter(c) {
     return String.fromCharCode(c.charCodeAt(0) ^ 0x40);
 }
 
-function echo(screen, text, tabs) {
+function echo(screen, text) {
     for (const c of text) {
         if (c === "\t") {
-            tabs.push(8 - (screen.column % 8));
             tab(screen);
         } else if (control(c)) {
             put(screen, "^");
@@ -69,6 +77,7 @@ function advance(place, c, width) {
     return { row, column };
 }
 
+// Where the echo of the reply up to `offset` leaves the cursor.
 function place_at(line, screen, offset) {
     let place = line.start;
     let at = 0;
@@ -82,34 +91,69 @@ function place_at(line, screen, offset) {
     return place;
 }
 
-function after(a, b) {
-    return a.row > b.row || (a.row === b.row && a.column > b.column);
+// Where the cursor stands before the character at `offset`: on the cell
+// that Delete takes, the first of the next row when the character does not
+// fit in the rest of this one. (Past the reply's end, where its echo left
+// the cursor, as a terminal leaves it past a row's last cell.)
+function cursor_place(line, screen, offset) {
+    const place = place_at(line, screen, offset);
+    if (offset >= line.text.length) {
+        return place;
+    }
+    const c = String.fromCodePoint(line.text.codePointAt(offset));
+    const cells = c === "\t" ? 0 : control(c) ? 1 : cell_width(c);
+    return cells > 0 && place.column + cells > screen.width
+        ? { row: place.row + 1, column: 0 }
+        : place;
 }
 
-// Draws the echo again from `from` on, where it is still on the screen,
-// blanks what is left of the old one up to `old_end`, and puts the cursor
-// back at `at`.
+function show_cursor(line, screen) {
+    if (line.start !== null) {
+        move_to(screen, cursor_place(line, screen, line.at));
+    }
+}
+
+// The echo begins at the cursor. Marks at the start of the reply join the
+// cell before it, as on a terminal: what that cell held is kept, to draw
+// it again when they change.
+function begin_echo(line, screen) {
+    line.start = place_of(screen);
+    const cells = screen.lines[screen.row].cells;
+    let column = screen.column - 1;
+    column -= cells[column] === "" ? 1 : 0;
+    line.lead = column >= 0 ? { row: line.start.row, column, text: cells[column] } : null;
+}
+
+// The cell before the reply as it was, with the marks that begin the reply.
+function draw_lead(line, screen) {
+    const lead = line.lead;
+    const row = lead === null ? -1 : lead.row - screen.scrolled;
+    if (row >= 0) {
+        const marks = line.text.slice(0, marks_first(line.text));
+        screen.lines[row].cells[lead.column] = lead.text + marks;
+    }
+}
+
+// Blanks what the echo drew from the character at `from` on, up to
+// `old_end`, where it is still on the screen, draws the echo of the reply
+// again from there, and puts the cursor back at `at`.
 function redraw(line, screen, from, old_end) {
     let place = line.start;
     let offset = 0;
-    line.tabs = [];
     for (const c of line.text) {
         if (offset >= from && place.row >= screen.scrolled) {
             break;
         }
-        if (c === "\t") {
-            line.tabs.push(8 - (place.column % 8));
-        }
         place = advance(place, c, screen.width);
         offset += c.length;
     }
-    move_to(screen, place);
-    echo(screen, line.text.slice(offset), line.tabs);
-    const end = place_of(screen);
-    if (after(old_end, end)) {
-        blank(screen, end, old_end);
+    blank(screen, place, old_end);
+    if (offset === 0) {
+        draw_lead(line, screen);
     }
-    move_to(screen, place_at(line, screen, line.at));
+    move_to(screen, place);
+    echo(screen, line.text.slice(offset));
+    show_cursor(line, screen);
 }
 
 function end_of(line, screen) {
@@ -123,10 +167,10 @@ export function insert(line, screen, text) {
         return;
     }
     if (line.text === "") {
-        line.start = place_of(screen);
+        begin_echo(line, screen);
     }
     if (line.at === line.text.length) {
-        echo(screen, text, line.tabs);
+        echo(screen, text);
         line.text += text;
         line.at = line.text.length;
         return;
@@ -134,73 +178,49 @@ export function insert(line, screen, text) {
     const old_end = end_of(line, screen);
     const from = line.at;
     line.text = line.text.slice(0, from) + text + line.text.slice(from);
-    line.at = from + text.length;
-    redraw(line, screen, from, old_end);
+    line.at = boundary_from(line.text, from + text.length);
+    // A mark typed at the cursor joins the character before it.
+    redraw(line, screen, start_of(line.text, from), old_end);
 }
 
-function previous_length(line) {
-    const code = line.text.codePointAt(line.at - 2);
-    return line.at >= 2 && code > 0xffff ? 2 : 1;
-}
-
-function next_length(line) {
-    return line.text.codePointAt(line.at) > 0xffff ? 2 : 1;
-}
-
-function rub_out(screen) {
-    backspace(screen);
-    put(screen, " ");
-    backspace(screen);
-}
-
-// Backspace: one character goes, as the screen shows it (a character
-// beyond the first 65,536 is two code units, and half of one would reach
-// the program as a replacement character).
-export function erase(line, screen) {
-    if (line.at === 0) {
-        return;
-    }
-    const length = previous_length(line);
-    const c = line.text.slice(line.at - length, line.at);
-    if (line.at === line.text.length && cell_width(c) !== 0) {
-        if (c === "\t") {
-            for (let back = line.tabs.pop(); back > 0; --back) {
-                backspace(screen);
-            }
-        } else {
-            const cells = control(c) ? 2 : cell_width(c);
-            for (let cell = 0; cell < cells; ++cell) {
-                rub_out(screen);
-            }
-        }
-        line.text = line.text.slice(0, -length);
-        line.at = line.text.length;
-        return;
-    }
+// The text from `from` to `to` goes from the reply, and the cursor is put
+// where it was.
+function cut(line, screen, from, to) {
     const old_end = end_of(line, screen);
-    line.text = line.text.slice(0, line.at - length) + line.text.slice(line.at);
-    line.at -= length;
-    // A mark leaves the cell of the character before it: drawn again too.
-    redraw(line, screen, cell_width(c) === 0 ? 0 : line.at, old_end);
+    line.text = line.text.slice(0, from) + line.text.slice(to);
+    line.at = from;
+    if (from === line.text.length) {
+        const end = end_of(line, screen);
+        blank(screen, end, old_end);
+        if (from === 0) {
+            draw_lead(line, screen);
+        }
+        move_to(screen, end);
+        return;
+    }
+    redraw(line, screen, start_of(line.text, from), old_end);
+}
+
+// Backspace: the character before the cursor goes.
+export function erase(line, screen) {
+    if (line.at > 0) {
+        cut(line, screen, previous_start(line.text, line.at), line.at);
+    }
 }
 
 // Delete: the character under the cursor goes.
 export function erase_forward(line, screen) {
-    if (line.at === line.text.length) {
-        return;
+    if (line.at < line.text.length) {
+        cut(line, screen, line.at, next_end(line.text, line.at));
     }
-    const old_end = end_of(line, screen);
-    const c = line.text.slice(line.at, line.at + next_length(line));
-    line.text = line.text.slice(0, line.at) + line.text.slice(line.at + c.length);
-    redraw(line, screen, cell_width(c) === 0 ? 0 : line.at, old_end);
 }
 
 // The cursor moves by a character; by "home" and "end" to either end.
 export function move(line, screen, where) {
     if (where === "left" && line.at > 0) {
-        line.at -= previous_length(line);
+        line.at = previous_start(line.text, line.at);
     } else if (where === "right" && line.at < line.text.length) {
-        line.at += next_length(line);
+        line.at = next_end(line.text, line.at);
     } else if (where === "home") {
         line.at = 0;
     } else if (where === "end") {
@@ -208,14 +228,18 @@ export function move(line, screen, where) {
     } else {
         return;
     }
-    move_to(screen, place_at(line, screen, line.at));
+    show_cursor(line, screen);
 }
 
-// The cursor to an offset of the reply, at the start of a character.
-export function move_at(line, screen, offset) {
-    if (line.text !== "") {
-        line.at = offset;
-        move_to(screen, place_at(line, screen, offset));
+// What the reply's field no longer holds, from `from` to `to` (an input
+// method's or a correction's change, which may take part of a character):
+// gone, the cursor there.
+export function take_back(line, screen, from, to) {
+    if (from < to) {
+        cut(line, screen, from, to);
+    } else if (line.text !== "") {
+        line.at = from;
+        show_cursor(line, screen);
     }
 }
 
@@ -223,7 +247,7 @@ function reset(line) {
     line.text = "";
     line.at = 0;
     line.start = null;
-    line.tabs = [];
+    line.lead = null;
     line.stale = false;
 }
 
@@ -234,6 +258,8 @@ export function kill(line, screen) {
     }
     const start = line.start;
     blank(screen, start, end_of(line, screen));
+    line.text = "";
+    draw_lead(line, screen);
     move_to(screen, start);
     reset(line);
 }
@@ -282,10 +308,9 @@ export function reshow(line, screen) {
         return;
     }
     line.stale = false;
-    line.start = place_of(screen);
-    line.tabs = [];
-    echo(screen, line.text, line.tabs);
-    move_to(screen, place_at(line, screen, line.at));
+    begin_echo(line, screen);
+    echo(screen, line.text);
+    show_cursor(line, screen);
 }
 
 function word_erase(line, screen) {

@@ -7,7 +7,7 @@
 import { not_an_element, screen_elements } from "./elements.js";
 import { field_caret, field_change, field_text } from "./field.js";
 import { edits, input_edit, key_edit } from "./keys.js";
-import { erase, move_at, new_line, type } from "./line.js";
+import { new_line, take_back, type } from "./line.js";
 import { new_screen } from "./screen.js";
 import { close_view, run_input, start_run } from "./session.js";
 import { draw, give_keys, redraw, show_reply } from "./show.js";
@@ -29,12 +29,7 @@ function take_field(view) {
     const was = field_text(view.line);
     const change = field_change(was, view.keys.value, field_caret(view.line));
     if (was !== "") {
-        edit(view, (l, s) => {
-            move_at(l, s, change.end);
-            while (l.at > change.same) {
-                erase(l, s);
-            }
-        });
+        edit(view, (l, s) => take_back(l, s, change.same, change.end));
     }
     typed(view, change.text);
 }

@@ -43,10 +43,12 @@ DIALOGUES = {
     # Both replies come in one burst, the second typed ahead of its prompt:
     # it is echoed before the program has written that prompt.
     "second_reply_typed_ahead": [[("paste", "900\n12\n")]],
-    # A tab moves to the next stop of eight columns, at most to the last
-    # column, and Backspace takes it back to the stop before.
+    # A tab moves to the next stop of eight columns, and Backspace takes it
+    # back to the stop before. (Not one that the last column stops: the
+    # terminal's Backspace takes back the columns it would have gone, past
+    # where it began; the page's goes back there, as line.test.mjs holds.)
     "tabs_in_pasted_replies": [[("paste", "900\t1")], ["Backspace"], ["Backspace"],
-                               [("paste", "5" * 45 + "\tx")], ["Backspace", "Backspace"],
+                               [("paste", "5" * 42 + "\tx")], ["Backspace", "Backspace"],
                                [("paste", "\t"), "Enter"], [("paste", "12\t"), "Enter"]],
     "end_of_input_at_the_first_prompt": [["Ctrl-D"]],
     "end_of_input_after_the_first_reply": [["625", "Enter"], ["Ctrl-D"]],

@@ -1,52 +1,14 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import {
-    erase,
-    erase_forward,
-    kill,
-    move,
-    new_line,
-    reshow,
-    type,
-    written,
-} from "../../../console/web/line.js";
-import { new_screen, row_text, write } from "../../../console/web/screen.js";
+import { move, reshow, written } from "../../../console/web/line.js";
+import { write } from "../../../console/web/screen.js";
+import { size_prompt, typed } from "./typing.mjs";
 
 // The page's two sizes: each rule holds at both.
 const widths = [80, 40];
 
-// A reply typed after a prompt on a screen `width` columns wide; each key a
-// string of text, or a name.
-function typed(keys, prompt = "> ", width = 80) {
-    const screen = new_screen(width);
-    write(screen, prompt);
-    const line = new_line();
-    const read = [];
-    const program = {
-        line: (text) => read.push(text),
-        end_of_input: () => read.push(null),
-        interrupt: () => read.push("break"),
-    };
-    const named = {
-        Left: (l, s) => move(l, s, "left"),
-        Right: (l, s) => move(l, s, "right"),
-        Home: (l, s) => move(l, s, "home"),
-        End: (l, s) => move(l, s, "end"),
-        Backspace: erase,
-        Delete: erase_forward,
-        Escape: kill,
-    };
-    for (const key of keys) {
-        if (key in named) {
-            named[key](line, screen);
-        } else {
-            type(line, screen, key, program);
-        }
-    }
-    const rows = screen.lines.map((_, row) => row_text(screen, row));
-    return { line, screen, read, rows, cursor: [screen.row, screen.column] };
-}
+const what = (keys) => JSON.stringify(keys);
 
 test("replies edited within, as the program reads them and the screen shows them", () => {
     for (const [keys, reply, shown, column] of [
@@ -59,23 +21,102 @@ test("replies edited within, as the program reads them and the screen shows them
         [["abc", "Home", "Escape"], "", ">", 2],
     ]) {
         const got = typed(keys);
-        assert.equal(got.line.text, reply, keys.join(" "));
-        assert.equal(got.rows[0], shown, keys.join(" "));
-        assert.deepEqual(got.cursor, [0, column], keys.join(" "));
+        assert.equal(got.line.text, reply, what(keys));
+        assert.equal(got.rows[0], shown, what(keys));
+        assert.deepEqual(got.cursor, [0, column], what(keys));
     }
 });
 
-test("an edit across a wrapped row draws the rest again and blanks what is left", () => {
+test("the editing keys on an empty reply leave the cursor after the prompt", () => {
+    for (const key of ["Home", "End", "Left", "Right", "Delete", "Backspace", "Escape"]) {
+        const got = typed(["1", "Backspace", key]);
+        assert.deepEqual([got.rows[0], got.cursor], [">", [0, 2]], key);
+        assert.deepEqual(typed([key]).cursor, [0, 2], key);
+    }
+});
+
+test("a character with its marks is one for Left, Right, Backspace and Delete", () => {
+    for (const [keys, reply, column] of [
+        [["a\u0301", "Left", "3"], "3a\u0301", 3],
+        [["xa\u0301\u0302", "Left", "Delete"], "x", 3],
+        [["a\u0301b", "Home", "Right", "Delete"], "a\u0301", 3],
+        [["1a\u0301", "Left", "Backspace"], "a\u0301", 2],
+        [["a\u0301\u0302", "Backspace"], "", 2],
+        [["9\u{1f600}\u0301", "Left", "Left", "8"], "89\u{1f600}\u0301", 3],
+        // Marks at the start of the reply, with nothing to join, are a
+        // character of their own, of no cell.
+        [["\u0301x", "Home", "Delete"], "x", 2],
+        [["\u0301x", "Home", "Right", "Right", "y"], "\u0301xy", 4],
+        // Typed at the cursor, a mark joins the character before it.
+        [["ab", "Left", "\u0301"], "a\u0301b", 3],
+        [["ab", "Left", "\u0301", "Left", "Delete"], "b", 2],
+    ]) {
+        const got = typed(keys);
+        assert.equal(got.line.text, reply, what(keys));
+        assert.equal(got.rows[0], `> ${reply}`.trimEnd(), what(keys));
+        assert.deepEqual(got.cursor, [0, column], what(keys));
+    }
+});
+
+// What an edit leaves on the screen is what the edited reply shows typed
+// straight: nothing left over of the echo before the edit.
+test("an edited reply is drawn as it would show typed straight", () => {
     for (const width of widths) {
-        const got = typed(["1".repeat(width), "Home", "Delete", "Delete", "Delete", "x"], "",
-                          width);
-        assert.equal(got.rows[0], "x" + "1".repeat(width - 3));
-        assert.equal(got.rows[1], "");
-        assert.deepEqual(got.cursor, [0, 1]);
-        const longer = typed(["1".repeat(width - 1), "Home", "ab"], "", width);
-        assert.equal(longer.rows[0], "ab" + "1".repeat(width - 2));
-        assert.equal(longer.rows[1], "1");
-        assert.deepEqual(longer.cursor, [0, 2]);
+        const fill = (n) => "1".repeat(width - 80 + n);
+        for (const keys of [
+            ["12345678", "Home", "\t"],
+            ["12345678", "Left", "Left", "\t\t"],
+            ["1234\t5", "Left", "Left", "Delete"],
+            [fill(75) + "中", "Home", "x"],
+            [fill(76) + "中文", "Home", "x"],
+            [fill(77) + "中x", "Home", "Delete"],
+            [fill(70) + "中".repeat(5), "Home", "中"],
+            [fill(76) + "文字", "Home", "xy", "Delete", "Delete"],
+            ["\u4e2d" + fill(77), "Home", "Delete"],
+            ["1".repeat(width), "Home", "Delete", "Delete", "Delete", "x"],
+            ["1".repeat(width - 1), "Home", "ab"],
+            [fill(60) + "\x01\x02\x05", "Home", "xyz"],
+        ]) {
+            const got = typed(keys, "> ", width);
+            const straight = typed([got.line.text], "> ", width);
+            assert.deepEqual(got.rows, straight.rows, `${width} columns: ${what(keys)}`);
+        }
+    }
+});
+
+test("the cursor stands on the cell that Delete takes, past a full row too", () => {
+    for (const width of widths) {
+        const full = "1".repeat(width - size_prompt.length);
+        for (const [keys, cursor, reply] of [
+            // The row full to its last column, the cursor before the next
+            // row's first character.
+            [[full + "23", "Left", "Left"], [1, 0], full + "23"],
+            [[full + "23", "Left", "Left", "Delete"], [1, 0], full + "3"],
+            [[full.slice(1) + "中5", "Left", "Left"], [1, 0], full.slice(1) + "中5"],
+            [[full + "23", "Left", "Left", "Left"], [0, width - 1], full + "23"],
+            // At the end of the reply, past the row's end, as a terminal's.
+            [[full], [0, width], full],
+            [[full + "2", "Backspace"], [0, width], full],
+        ]) {
+            const got = typed(keys, size_prompt, width);
+            assert.equal(got.line.text, reply, `${width} columns: ${what(keys)}`);
+            assert.deepEqual(got.cursor, cursor, `${width} columns: ${what(keys)}`);
+        }
+    }
+});
+
+test("Backspace takes back a tab to where it began, at the last column too", () => {
+    for (const width of widths) {
+        const ones = "1".repeat(width - size_prompt.length - 4);
+        // Two tabs reach the last column (the second one goes nowhere),
+        // then Backspace takes back 9 and both tabs.
+        const got = typed([ones, "\t\t9", "Backspace", "Backspace", "Backspace", "5"],
+                          size_prompt, width);
+        assert.equal(got.line.text, `${ones}5`);
+        assert.equal(got.rows[0], `${size_prompt}${ones}5`);
+        assert.deepEqual(got.cursor, [0, width - 3]);
+        const back = typed(["1\t\t", "Backspace"], "> ", width);
+        assert.deepEqual(back.cursor, [0, 8]);
     }
 });
 
@@ -90,10 +131,11 @@ test("control characters are shown as a terminal echoes them, and read as they a
         ["\x04", [null], ">"],
         ["12\x04", ["12"], "> 12"],
         ["9\x03 12\n", ["break"], "> 9^C"],
+        ["9\r12\r", ["9\n", "12\n"], "> 9"],
     ]) {
         const got = typed([pasted]);
-        assert.deepEqual(got.read, read, JSON.stringify(pasted));
-        assert.equal(got.rows[0], shown, JSON.stringify(pasted));
+        assert.deepEqual(got.read, read, what(pasted));
+        assert.equal(got.rows[0], shown, what(pasted));
     }
 });
 
@@ -101,23 +143,27 @@ test("Backspace takes back the cells that the echo took", () => {
     for (const [keys, shown, column] of [
         [["9\b", "Backspace"], "> 9", 3],
         [["中文", "Backspace"], "> 中", 4],
-        [["e\u0301", "Backspace"], "> e", 3],
+        [["e\u0301", "Backspace"], ">", 2],
         [["1\t", "Backspace"], "> 1", 3],
+        [["1".repeat(77) + "中", "Backspace", "x"], `> ${"1".repeat(77)}x`, 80],
     ]) {
         const got = typed(keys);
-        assert.equal(got.rows[0], shown, JSON.stringify(keys));
-        assert.deepEqual(got.cursor, [0, column], JSON.stringify(keys));
+        assert.equal(got.rows[0], shown, what(keys));
+        assert.equal(got.rows[1], "", what(keys));
+        assert.deepEqual(got.cursor, [0, column], what(keys));
     }
 });
 
 test("a reply typed ahead of the program's output is shown again after it", () => {
-    const got = typed(["900"]);
-    write(got.screen, "\nEnter CPS: ");
-    written(got.line);
-    reshow(got.line, got.screen);
-    const rows = got.screen.lines.map((_, row) => row_text(got.screen, row));
-    assert.deepEqual(rows.slice(0, 2), ["> 900", "Enter CPS: 900"]);
-    assert.deepEqual([got.screen.row, got.screen.column], [1, 14]);
-    move(got.line, got.screen, "home");
-    assert.deepEqual([got.screen.row, got.screen.column], [1, 11]);
+    for (const width of widths) {
+        const got = typed(["900"], "> ", width);
+        write(got.screen, "\nEnter CPS: ");
+        written(got.line);
+        reshow(got.line, got.screen);
+        const rows = got.screen.lines.map((line) => line.cells.join("").trimEnd());
+        assert.deepEqual(rows.slice(0, 2), ["> 900", "Enter CPS: 900"]);
+        assert.deepEqual([got.screen.row, got.screen.column], [1, 14]);
+        move(got.line, got.screen, "home");
+        assert.deepEqual([got.screen.row, got.screen.column], [1, 11]);
+    }
 });
