@@ -313,13 +313,35 @@ export function reshow(line, screen) {
     show_cursor(line, screen);
 }
 
+// A word for Ctrl-W, as Linux's line discipline takes one: letters, digits
+// and "_". It judges a character by the first byte of its UTF-8, as a
+// Latin-1 character: every other character is a letter then, but for those
+// whose first byte is Latin-1's "×" (U+05C0..U+05FF).
+function word_character(c) {
+    const code = c.codePointAt(0);
+    return code < 0x80 ? /[0-9A-Za-z_]/u.test(c) : code < 0x5c0 || code > 0x5ff;
+}
+
+// Ctrl-W: what is not of a word before the cursor goes, then the word
+// before that, code point by code point as the line discipline takes them.
 function word_erase(line, screen) {
-    const blank_before = () => line.at > 0 && " \t".includes(line.text[line.at - 1]);
-    while (blank_before()) {
-        erase(line, screen);
+    const before = Array.from(line.text.slice(0, line.at));
+    let from = line.at;
+    let seen_word = false;
+    for (let i = before.length - 1; i >= 0; --i) {
+        if (word_character(before[i])) {
+            seen_word = true;
+        } else if (seen_word) {
+            break;
+        }
+        from -= before[i].length;
     }
-    while (line.at > 0 && !blank_before()) {
-        erase(line, screen);
+    // A character whose marks were words and it not keeps itself.
+    const start = start_of(line.text, from);
+    if (start < line.at) {
+        const kept = line.text.slice(start, from);
+        cut(line, screen, start, line.at);
+        insert(line, screen, kept);
     }
 }
 

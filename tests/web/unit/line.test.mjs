@@ -126,7 +126,6 @@ test("control characters are shown as a terminal echoes them, and read as they a
         ["9\x7f00 12\n", ["00 12\n"], "> 00 12"],
         ["9\x1b[D\n", ["9\x1b[D\n"], "> 9^[[D"],
         ["12\x15900\r\n", ["900\n"], "> 900"],
-        ["1 23\x17\x17\x174\n", ["4\n"], "> 4"],
         ["9\x13\x1100\n", ["900\n"], "> 900"],
         ["\x04", [null], ">"],
         ["12\x04", ["12"], "> 12"],
@@ -136,6 +135,29 @@ test("control characters are shown as a terminal echoes them, and read as they a
         const got = typed([pasted]);
         assert.deepEqual(got.read, read, what(pasted));
         assert.equal(got.rows[0], shown, what(pasted));
+    }
+});
+
+test("Ctrl-W takes a word as Linux's line discipline does: letters, digits and _", () => {
+    for (const [pasted, read] of [
+        ["9.5\x17", "9."],
+        ["1 23\x17\x17\x174", "4"],
+        ["ab_c-d\x17", "ab_c-"],
+        ["ab_c-\x17", ""],
+        ["12  \x17", ""],
+        ["a\tb\x17", "a\t"],
+        ["é中\x17", ""],
+        // The first byte of U+05C0..U+05FF in UTF-8 is Latin-1's "×", no
+        // letter there.
+        ["x\u05d0y\x17", "x\u05d0"],
+        ["x\u05d0\x17", ""],
+        // A mark is a letter to the line discipline: a character that is
+        // not keeps itself when its mark goes.
+        ["1 .\u0301\x17", "1 ."],
+    ]) {
+        const got = typed([pasted + "\n"]);
+        assert.deepEqual(got.read, [`${read}\n`], what(pasted));
+        assert.equal(got.rows[0], `> ${read}`.trimEnd(), what(pasted));
     }
 });
 
