@@ -7,7 +7,10 @@
 // 50em. The keys' field has 16px type: a phone zooms into a field with
 // less. A blinking cursor says the keys go to the screen, a hollow one that
 // they go elsewhere. The cursor is a span in the text, on its cell whatever
-// the line height or letter spacing; a wide character has two cells. Rows
+// the line height or letter spacing; a character other than plain ASCII is
+// held to its cells (two for a wide one), whatever its font, and kept apart
+// from the text around it, so that a right-to-left letter or a direction
+// mark cannot reorder the row: a terminal shows it as it was typed. Rows
 // carry no blanks past their end: a hidden row of 80 keeps the screen's
 // width, and the screen is 25 rows high, its last row empty or not. Forced
 // colours take away backgrounds and shadows: the screen keeps an edge (a
@@ -27,7 +30,9 @@ export const style = `
 @media (prefers-reduced-motion: reduce) { .zembrisk-cursor { animation: none; } }
 @keyframes zembrisk-blink { 50% { box-shadow: none; } }
 .zembrisk-blank { user-select: none; }
-.zembrisk-wide { display: inline-block; width: 2ch; vertical-align: top; }
+.zembrisk-cell { display: inline-block; width: 1ch; height: 1lh; vertical-align: top;
+  unicode-bidi: isolate; }
+.zembrisk-wide { width: 2ch; }
 .zembrisk-keys { position: absolute; left: 0; top: 0; width: 1px; height: 1px;
   font-size: 16px; opacity: 0; border: 0; padding: 0; resize: none; overflow: hidden; }
 .zembrisk-said { position: absolute; width: 1px; height: 1px; overflow: hidden;
