@@ -35,3 +35,14 @@ export function field_change(was, now, caret) {
     }
     return { same, end: was.length - tail, text: now.slice(same, now.length - tail) };
 }
+
+// Text typed into the field, with `held`, the first half of a character
+// beyond the first 65,536 that came before it: what of it is whole, and
+// the half that waits for the rest. (Firefox types such a character by
+// a key as two inputs, one for each half.)
+export function whole_text(held, text) {
+    const all = held + text;
+    const last = all.charCodeAt(all.length - 1);
+    const half = last >= 0xd800 && last <= 0xdbff ? 1 : 0;
+    return { text: all.slice(0, all.length - half), held: all.slice(all.length - half) };
+}

@@ -17,6 +17,7 @@ export const edits = {
     home: (line, screen) => move(line, screen, "home"),
     end: (line, screen) => move(line, screen, "end"),
     kill: (line, screen) => kill(line, screen),
+    erase_word: (line, screen, program) => type(line, screen, "\x17", program),
     end_of_input: (line, screen, program) => end_of_input(line, screen, program),
     interrupt: (line, screen, program) => {
         interrupt(line, screen);
@@ -38,6 +39,13 @@ const key_table = [
     ["Escape", "none", "kill"],
     ["d", "ctrl", "end_of_input"],
     ["z", "ctrl", "end_of_input"],
+    // A terminal's line discipline's keys, for which a browser types no
+    // character: they act as the characters they send do, typed or pasted.
+    // (Most browsers keep Ctrl-W, which closes the tab, from a page.)
+    ["u", "ctrl", "kill"],
+    ["w", "ctrl", "erase_word"],
+    ["j", "ctrl", "line_end"],
+    ["m", "ctrl", "line_end"],
     // With text selected, Ctrl-C copies it; without, it breaks the run.
     ["c", "ctrl", "interrupt"],
 ];

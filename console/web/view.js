@@ -5,7 +5,7 @@
 // This makes the screen's record and wires the page's events to them.
 
 import { not_an_element, screen_elements } from "./elements.js";
-import { field_caret, field_change, field_text } from "./field.js";
+import { field_caret, field_change, field_text, whole_text } from "./field.js";
 import { edits, input_edit, key_edit } from "./keys.js";
 import { new_line, take_back, type } from "./line.js";
 import { new_screen } from "./screen.js";
@@ -21,7 +21,11 @@ function edit(view, change) {
     show_reply(view);
 }
 
-const typed = (view, text) => edit(view, (l, s, p) => type(l, s, text, p));
+function typed(view, text) {
+    const whole = whole_text(view.held, text);
+    view.held = whole.held;
+    edit(view, (l, s, p) => type(l, s, whole.text, p));
+}
 
 // The field changed by itself (an input method, a correction, a cut):
 // what it holds now is the reply.
@@ -108,14 +112,16 @@ export function mount_screen(host, options, module_bytes) {
     if (host?.nodeType !== 1) {
         throw not_an_element(host);
     }
-    // The screen's record: its elements, the screen model, the reply, the
-    // current run's input queue (null between runs) and the state of its
-    // drawing and of its live region.
+    // The screen's record: its elements, the screen model, the reply (and
+    // the half of a character typed before its other half), the current
+    // run's input queue (null between runs) and the state of its drawing
+    // and of its live region.
     const view = {
         ...screen_elements(host),
         module_bytes,
         screen: new_screen(),
         line: new_line(),
+        held: "",
         queue: null,
         program: null,
         ended: null,

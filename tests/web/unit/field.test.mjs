@@ -1,7 +1,12 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { field_caret, field_change, field_text } from "../../../console/web/field.js";
+import {
+    field_caret,
+    field_change,
+    field_text,
+    whole_text,
+} from "../../../console/web/field.js";
 
 // What the field held (its caret marked by |), what it holds now, and the
 // change read from the two: the part of the old text that gave way, and
@@ -38,4 +43,16 @@ test("a reply too long to be read back is left out of the field, its caret at 0"
     assert.deepEqual([field_text(line(long, 5)), field_caret(line(long, 5))], [long, 5]);
     const longer = `${long}9`;
     assert.deepEqual([field_text(line(longer, 5)), field_caret(line(longer, 5))], ["", 0]);
+});
+
+test("a character typed as its two halves is typed whole", () => {
+    let held = "";
+    const typed = [];
+    for (const input of ["9", "\ud83d", "\ude00", "1\ud83d", "\ude00\u4e2d"]) {
+        const whole = whole_text(held, input);
+        typed.push(whole.text);
+        held = whole.held;
+    }
+    assert.deepEqual(typed, ["9", "", "\u{1f600}", "1", "\u{1f600}\u4e2d"]);
+    assert.equal(held, "");
 });

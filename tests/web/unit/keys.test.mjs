@@ -45,6 +45,12 @@ test("each key the screen acts on, with the modifiers it allows", () => {
         [keydown("c", "ctrl"), "interrupt"],
         [keydown("C", "ctrl"), "interrupt"],
         [keydown("c", "ctrl", "meta"), null],
+        [keydown("u", "ctrl"), "kill"],
+        [keydown("w", "ctrl"), "erase_word"],
+        [keydown("W", "ctrl", "shift"), "erase_word"],
+        [keydown("j", "ctrl"), "line_end"],
+        [keydown("m", "ctrl"), "line_end"],
+        [keydown("u", "ctrl", "alt"), null],
         [keydown("a"), null],
         [keydown("ArrowUp"), null],
         // An input method's keys are its own while it composes.
@@ -118,6 +124,10 @@ test("the keys' edits act on the reply as their names say", () => {
         [["900", keydown("Escape"), "625", right, keydown("Enter")], ["625\n"], "> 625"],
         [["7", keydown("D", "ctrl"), keydown("d", "ctrl")], ["7", "end"], "> 7"],
         [["123", left, keydown("c", "ctrl")], ["break"], "> 123^C"],
+        // As the same characters pasted do.
+        [["12", keydown("u", "ctrl"), "9.5", keydown("w", "ctrl"), keydown("j", "ctrl")],
+         ["9.\n"], "> 9."],
+        [["7", keydown("m", "ctrl")], ["7\n"], "> 7"],
     ];
     for (const [keys, read, row] of cases) {
         assert.deepEqual(pressed(keys), [read, row], JSON.stringify(keys));
