@@ -98,10 +98,12 @@ const ops = {
         }
     },
     // Firefox gives a paste event made by a script an empty clipboard: there
-    // the text arrives as a paste that no handler took, in the field itself.
+    // the text arrives as a paste that no handler took, in the field itself
+    // at its caret (and nowhere when the focus is not in a field).
     paste: ({ text }) =>
         page.evaluate(call(engine_name === "firefox" ? `const keys = document.activeElement;
-            keys.value += arguments[0];
+            if (!("setRangeText" in keys)) return;
+            keys.setRangeText(arguments[0], keys.selectionStart, keys.selectionEnd, "end");
             keys.dispatchEvent(new InputEvent("input",
                 { inputType: "insertFromPaste", data: arguments[0], bubbles: true }));` :
             `const data = new DataTransfer();
