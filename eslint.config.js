@@ -20,7 +20,7 @@ export default [
         languageOptions: { globals: { ...globals.browser, ...globals.serviceworker } },
     },
     {
-        files: ["eslint.config.js", "scripts/**", "tests/**", "bench/**"],
+        files: ["eslint.config.js", "scripts/**", "tests/**", "bench/**", "cmake/**"],
         languageOptions: { globals: globals.node },
     },
 ];

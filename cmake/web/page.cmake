@@ -83,12 +83,25 @@ add_custom_command(OUTPUT ${page_copies}
   COMMENT "Copying the page's sources beside its character widths"
   VERBATIM)
 
+# The program's first screen, which the pages carry in their HTML: the
+# module run to its first read under node, with the page's own modules
+# (the copies beside the character widths).
+find_program(ZEMBRISK_NODE node REQUIRED)
+set(first_screen ${PROJECT_BINARY_DIR}/first-screen.json)
+add_custom_command(OUTPUT ${first_screen}
+  COMMAND ${ZEMBRISK_NODE} ${CMAKE_CURRENT_LIST_DIR}/first_screen.mjs ${script} ${module}
+          ${first_screen}
+  DEPENDS ${module} ${CMAKE_CURRENT_LIST_DIR}/first_screen.mjs ${page_copies}
+          ${script}/unicode_width.js
+  COMMENT "Running the program to its first read: first-screen.json"
+  VERBATIM)
+
 add_custom_command(OUTPUT ${written} ${one_file}
   COMMAND ${ZEMBRISK_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/site.py ${ZEMBRISK_ESBUILD} ${module}
           ${script} ${PROJECT_SOURCE_DIR}/LICENSE ${site} ${one_file} ${PROJECT_VERSION}
-          ${PROJECT_BINARY_DIR}/site.d
-  DEPENDS ${module} ${page_copies} ${script}/unicode_width.js ${PROJECT_SOURCE_DIR}/LICENSE
-          ${CMAKE_CURRENT_LIST_DIR}/site.py ${ZEMBRISK_ESBUILD}
+          ${PROJECT_BINARY_DIR}/site.d ${first_screen}
+  DEPENDS ${module} ${page_copies} ${script}/unicode_width.js ${first_screen}
+          ${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_LIST_DIR}/site.py ${ZEMBRISK_ESBUILD}
   DEPFILE ${PROJECT_BINARY_DIR}/site.d
   COMMENT "Writing the web page: site/ and zembrisk-${PROJECT_VERSION}.html"
   VERBATIM)

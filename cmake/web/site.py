@@ -1,13 +1,15 @@
 """Writes the web page's files from the optimised module and the page's
 sources (console/web/):
 
-  site.py ESBUILD MODULE SOURCES LICENSE SITE ONE_FILE VERSION DEPFILE
+  site.py ESBUILD MODULE SOURCES LICENSE SITE ONE_FILE VERSION DEPFILE FIRST_SCREEN
 
 MODULE is the module, already in the site folder (zembrisk.wasm) beside
 the icons; SITE gets index.html, zembrisk.js, LICENSE.txt, the manifest and
 the service worker, whose list of the site's files is filled here; ONE_FILE
 is the page that is one file; DEPFILE names, for the build, the script's
-modules that went into them.
+modules that went into them; FIRST_SCREEN is the program's first screen and
+the screen's style sheet (first_screen.mjs), which both pages carry in
+their HTML.
 
 ESBUILD bundles and minifies the script: each entry with the modules it
 imports, each module in its own scope. zembrisk.js, for pages that embed
@@ -113,10 +115,10 @@ def depfile(path, target, inputs):
 
 
 def main(argv):
-    if len(argv) != 9:
+    if len(argv) != 10:
         sys.stderr.write(__doc__)
         return 2
-    esbuild, module, sources, licence, site, one_file, version, deps = argv[1:]
+    esbuild, module, sources, licence, site, one_file, version, deps, first_screen = argv[1:]
     with open(module, "rb") as f:
         module_bytes = f.read()
     licence_text = read(licence)
@@ -142,14 +144,19 @@ def main(argv):
         sys.exit("site.py: the page's script holds a text that would end its element")
 
     template = read(os.path.join(sources, "index.html.in"))
-    style = read(os.path.join(sources, "page.css"))
+    with open(first_screen, encoding="utf-8") as f:
+        written = json.load(f)
+    # The screen's own rules first: the page's, which name the page's main
+    # area, win over them.
+    style = written["style"] + read(os.path.join(sources, "page.css"))
 
     # The site's page and the one-file page: the same but for the site's
     # links and the sources its policy allows.
     def page(links, own):
         return fill(template, {
             "NOTICE": notice, "POLICY": policy(page_script, style, own), "LINKS": links,
-            "VERSION": version, "STYLE": style, "SCRIPT": page_script})
+            "VERSION": version, "STYLE": style, "SCRIPT": page_script,
+            "SCREEN": written["screen"]})
 
     site_page = page(read(os.path.join(sources, "site_links.html.in")), "'self'")
     write(os.path.join(site, "index.html"), site_page)

@@ -1,5 +1,6 @@
-// Zembrisk's own page: one screen, which takes the keys at load; a click
-// anywhere on the page, outside the screen too, gives them back (unless it
+// Zembrisk's own page: one screen, which takes over the first screen the
+// build wrote into the page and the keys typed there; a click anywhere on
+// the page, outside the screen too, gives the keys back (unless it
 // selected text to copy). On the site, the release's downloads and the
 // service worker that keeps the page's files for a visit offline. The
 // module is the one the page carries.
@@ -7,53 +8,29 @@ import { module_bytes } from "./inlined.js";
 import { mount_screen } from "./view.js";
 
 const main = document.getElementById("zembrisk");
-const loading = document.getElementById("loading");
 const session = mount_screen(main, { focus: true }, module_bytes);
 document.addEventListener("mouseup", () => document.getSelection().isCollapsed && session.focus());
 
-// The note goes once the screen shows something: the program's first
-// words, or the status line of a run that could not start.
-const shown = () =>
-    main.querySelector(".zembrisk-screen")?.textContent.trim() ||
-    main.querySelector(".zembrisk-status:not([hidden])");
-const ready = () => {
-    loading.textContent = "";
-    main.removeAttribute("aria-busy");
-};
-if (shown()) {
-    ready();
-} else {
-    const watch = new MutationObserver(() => {
-        if (shown()) {
-            watch.disconnect();
-            ready();
-        }
-    });
-    watch.observe(main, { subtree: true, childList: true, characterData: true, attributes: true });
-}
-
-// The style sheet sizes the screen for the usual monospace letters and
-// lines; a reader's own style (as for text spacing: wider letters, taller
-// lines) may make it larger than its room, and then it shrinks to fit.
-const watched = new Set();
+// The style sheet sizes the screen from its width and height in em
+// (page.css): measured here in the font the browser uses, with a reader's
+// own spacing of letters and lines, each time the screen changes size. A
+// size that rounds to the same type is not set again.
+const measured = new Set();
 const fit = () => {
     const screen = main.querySelector(".zembrisk-screen");
     if (!screen) {
         return;
     }
-    if (!watched.has(screen)) {
-        watched.add(screen);
+    if (!measured.has(screen)) {
+        measured.add(screen);
         resized.observe(screen);
     }
-    main.style.removeProperty("--fit");
+    const size = parseFloat(getComputedStyle(screen).fontSize);
     const box = screen.getBoundingClientRect();
-    const below = parseFloat(getComputedStyle(main).getPropertyValue("--below")) *
-        parseFloat(getComputedStyle(document.documentElement).fontSize);
-    const width = main.clientWidth / box.width;
-    const height = (innerHeight - below - (box.top + scrollY)) / box.height;
-    const scale = Math.min(width, height);
-    if (scale < 1) {
-        main.style.setProperty("--fit", scale.toFixed(4));
+    for (const [name, em] of [["--wide", box.width / size], ["--tall", box.height / size]]) {
+        if (Math.abs(Number(main.style.getPropertyValue(name)) - em) > 0.005) {
+            main.style.setProperty(name, em.toFixed(4));
+        }
     }
 };
 const resized = new ResizeObserver(fit);

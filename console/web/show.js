@@ -53,3 +53,9 @@ export function show_reply(view) {
 export function give_keys(view) {
     (view.queue === null ? view.again : view.keys).focus({ preventScroll: true });
 }
+
+// The last line of what the program wrote: when it waits, the question the
+// reply answers, which the field describes itself with.
+export function last_line(text) {
+    return text.slice(text.lastIndexOf("\n") + 1);
+}

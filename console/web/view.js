@@ -4,11 +4,12 @@
 // made in elements.js, shown by show.js, and the runs are session.js's.
 // This makes the screen's record and wires the page's events to them.
 
+import { chosen_columns } from "./columns.js";
 import { not_an_element, screen_elements } from "./elements.js";
 import { field_caret, field_change, field_text, whole_text } from "./field.js";
 import { edits, input_edit, key_edit } from "./keys.js";
 import { new_line, take_back, type } from "./line.js";
-import { new_screen } from "./screen.js";
+import { move_to, new_screen, write } from "./screen.js";
 import { close_view, run_input, start_run } from "./session.js";
 import { draw, give_keys, redraw, show_reply } from "./show.js";
 
@@ -81,7 +82,9 @@ function listen_to_the_page(view, host) {
         }
     });
     view.again.addEventListener("click", () => {
-        view.screen = new_screen();
+        const columns = chosen_columns(view.frame);
+        view.screen = new_screen(columns);
+        view.text.dataset.columns = String(columns);
         redraw(view);
         start_run(view);
         give_keys(view);
@@ -95,6 +98,16 @@ function listen_to_the_page(view, host) {
     for (const root of new Set([host.getRootNode(), view.document])) {
         view.watcher.observe(root, { childList: true, subtree: true });
     }
+}
+
+// The screen as the build wrote it into the page, for the run to take over
+// as a terminal is taken over: its rows, and the cursor where the program
+// left it, after the first prompt.
+function written_screen(text, columns) {
+    const screen = new_screen(columns);
+    write(screen, text.textContent);
+    move_to(screen, { row: Number(text.dataset.row), column: Number(text.dataset.column) });
+    return screen;
 }
 
 // Puts a live screen on `host`, an element of the page, and runs the
@@ -112,14 +125,20 @@ export function mount_screen(host, options, module_bytes) {
     if (host?.nodeType !== 1) {
         throw not_an_element(host);
     }
+    const elements = screen_elements(host, chosen_columns);
+    // Keys typed into the written field before this script ran: the
+    // program's type-ahead, typed once the run has its input.
+    const ahead = elements.written ? elements.keys.value : "";
     // The screen's record: its elements, the screen model, the reply (and
     // the half of a character typed before its other half), the current
     // run's input queue (null between runs) and the state of its drawing
     // and of its live region.
     const view = {
-        ...screen_elements(host),
+        ...elements,
         module_bytes,
-        screen: new_screen(),
+        screen: elements.written
+            ? written_screen(elements.text, elements.columns)
+            : new_screen(elements.columns),
         line: new_line(),
         held: "",
         queue: null,
@@ -136,6 +155,9 @@ export function mount_screen(host, options, module_bytes) {
     listen_to_the_page(view, host);
     draw(view);
     start_run(view);
+    if (ahead !== "") {
+        typed(view, ahead);
+    }
     // Given the keys in the next frame, not at once: focusing lays the page
     // out, as that frame does anyway; done now, it is done twice, and the
     // first frame (with the first prompt in it) waits for it.

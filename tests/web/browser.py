@@ -50,6 +50,9 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         return self.path.split("?")[0]
 
     def do_GET(self):
+        # A slow connection: each answer waits, then comes at a rate.
+        if self.server.slow is not None:
+            threading.Event().wait(self.server.slow[0])
         # A slow connection for the files whose names the test gave.
         for name, seconds in self.server.delays.items():
             if self.file_name().endswith(name):
@@ -67,17 +70,30 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 
     def copyfile(self, source, outputfile):
         # A file that stops on its way: what comes before the mark, then a
-        # wait, then the rest.
+        # wait (seconds, or until a threading.Event is set), then the rest.
+        data = source.read()
         for name, (mark, seconds) in self.server.stalls.items():
             if self.file_name().endswith(name):
-                data = source.read()
                 at = data.index(mark)
-                outputfile.write(data[:at])
+                self.send(outputfile, data[:at])
+                (seconds if isinstance(seconds, threading.Event) else threading.Event()).wait(
+                    None if isinstance(seconds, threading.Event) else seconds)
+                data = data[at:]
+        self.send(outputfile, data)
+
+    def send(self, outputfile, data):
+        """`data`, at the rate of a slow connection if there is one, a
+        tenth of a second's worth at a time."""
+        step = len(data) if self.server.slow is None else max(1, self.server.slow[1] // 10)
+        try:
+            for at in range(0, len(data), step):
+                if at > 0:
+                    threading.Event().wait(0.1)
+                outputfile.write(data[at:at + step])
                 outputfile.flush()
-                threading.Event().wait(seconds)
-                outputfile.write(data[at:])
-                return
-        super().copyfile(source, outputfile)
+        except (BrokenPipeError, ConnectionResetError):
+            # The page went before its file had come (a test moved on).
+            pass
 
     def log_message(self, *args):
         pass
@@ -131,6 +147,7 @@ def serve(folder):
     server.worker_requests = []
     server.delays = {}
     server.stalls = {}
+    server.slow = None
     server.pages = {HOST: HOST_PAGE}
     server.no_store = False
     server.url = "http://127.0.0.1:%d/" % server.server_address[1]

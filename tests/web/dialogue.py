@@ -20,14 +20,15 @@ RESULT = dialogue("result", *RESULT_WORDS).strip()
 RESULT_VALUE = " ".join(RESULT_WORDS)
 
 
-def screen_row(line):
+def screen_row(line, columns=80):
     """The row (from 0) of the transcript's line that starts with `line`
-    on a screen where each reply was typed: its line end is a row more
-    after each prompt."""
+    on a screen `columns` wide where each reply was typed: its line end is
+    a row more after each prompt, and a line longer than the screen wraps
+    onto the rows after it."""
     lines = dialogue("transcript", *RESULT_WORDS).split("\n")
     at = next(i for i, text in enumerate(lines) if text.startswith(line))
     prompts = sum(1 for text in lines[:at] if text.startswith((SIZE_PROMPT, CPS_PROMPT)))
-    return at + prompts
+    return sum(max(1, -(-len(text) // columns)) for text in lines[:at]) + prompts
 
 
 PROMPT_ROW = screen_row(SIZE_PROMPT)

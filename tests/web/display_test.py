@@ -8,8 +8,8 @@
       focus()ed; the cursor blinks only with the keys (and never for a
       reader who asked for less motion), hollow without them.
   display_test.py narrow SITE FOLDER
-      On a phone's width the 80 columns fit and the page does not scroll
-      sideways.
+      On a phone's width the screen's 40 columns fit, on a laptop's its 80,
+      and the page does not scroll sideways.
 
 Run with a python3 that has Selenium (Debian's python3-selenium) and Pillow
 (python3-pil), with ZEMBRISK_PRINT_DIALOGUE naming the program that prints
@@ -29,7 +29,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 from checks import check, run_checks, wait_until  # noqa: E402
 from dialogue import (CPS_PROMPT, CPS_ROW, PROMPT_ROW, RESULT_ROW, RESULT_VALUE,  # noqa: E402
-                      SIZE_PROMPT)
+                      SIZE_PROMPT, screen_row)
 from page import STATUS, open_page, page_press, page_rows  # noqa: E402
 from pixels import pixels, png_colours  # noqa: E402
 
@@ -39,11 +39,12 @@ def screenshots(site, folder):
     with browser.serve(site) as server, browser.chromium(800, 600) as driver:
         check(open_page(driver, server.url + "index.html"), "no first prompt")
         page_press(driver, ["900", "Enter"])
-        check(wait_until(lambda: CPS_PROMPT in page_rows(driver)[0][CPS_ROW]),
+        check(wait_until(lambda: CPS_PROMPT in " ".join(page_rows(driver)[0])),
               "no second prompt")
         shots = [("mid_dialogue", driver.get_screenshot_as_png())]
         page_press(driver, ["12", "Enter"])
-        check(wait_until(lambda: RESULT_VALUE in page_rows(driver)[0][RESULT_ROW]), "no result")
+        # (At 40 columns the result line wraps: its rows are read as one.)
+        check(wait_until(lambda: RESULT_VALUE in "".join(page_rows(driver)[0])), "no result")
         shots.append(("after_the_result", driver.get_screenshot_as_png()))
         for name, png in shots:
             with open(os.path.join(folder, name + ".png"), "wb") as f:
@@ -193,8 +194,9 @@ def focus_beside_a_host_field(driver, url, work):
 
 
 # Phones (the layout as the page's viewport meta sets it) and a desktop
-# window: width, height, device pixels per CSS pixel, mobile.
-WINDOWS = [(390, 844, 3, True), (320, 568, 2, True), (1000, 800, 1, False)]
+# window: width, height, device pixels per CSS pixel, mobile, and the
+# columns the screen has there.
+WINDOWS = [(390, 844, 3, True, 40), (320, 568, 2, True, 40), (1000, 800, 1, False, 80)]
 
 
 LAYOUT = """
@@ -224,24 +226,25 @@ return { width: innerWidth, page: document.documentElement.scrollWidth, scrolled
 def narrow(site, folder):
     os.makedirs(folder, exist_ok=True)
     with browser.serve(site) as server, browser.chromium() as driver:
-        for width, height, scale, mobile in WINDOWS:
+        for width, height, scale, mobile, columns in WINDOWS:
             name = "%dx%d" % (width, height)
             driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                 "width": width, "height": height, "deviceScaleFactor": scale, "mobile": mobile})
             if not check(open_page(driver, server.url + "index.html"),
                          "%s: no first prompt" % name):
                 continue
-            # The prompt ends at column 26: 54 digits fill the row.
-            page_press(driver, ["5" * 54])
-            wait_until(lambda: page_rows(driver)[1] == [PROMPT_ROW, 80])
-            got = driver.execute_script(LAYOUT, PROMPT_ROW)
+            # The prompt ends at column 26: the digits fill the row.
+            row = screen_row(SIZE_PROMPT, columns)
+            page_press(driver, ["5" * (columns - 26)])
+            wait_until(lambda: page_rows(driver)[1] == [row, columns])
+            got = driver.execute_script(LAYOUT, row)
             check(got["width"] == width, "%s: the page is laid out %d pixels wide"
                   % (name, got["width"]))
             check(got["page"] <= got["width"] and got["scrolled"] == 0,
                   "%s: the page scrolls sideways: %r" % (name, got))
-            check(got["row"].endswith("5" * 54) and len(got["row"]) == 80 and
+            check(got["row"].endswith("5" * (columns - 26)) and len(got["row"]) == columns and
                   0 <= got["left"] and got["right"] <= got["width"],
-                  "%s: the 80 columns do not fit in the window: %r" % (name, got))
+                  "%s: the %d columns do not fit in the window: %r" % (name, columns, got))
             check(got["keys"] >= 16, "%s: the keys' field has %gpx type, and a phone zooms "
                   "into it" % (name, got["keys"]))
             with open(os.path.join(folder, "window_%s.png" % name), "wb") as f:

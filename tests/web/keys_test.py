@@ -1,21 +1,22 @@
 """The screen's keys, its reading and its session in headless Chromium,
 check by check (each a ctest test):
 
-  keys_test.py keys SITE LINUX_PROGRAM
+  keys_test.py keys SITE LINUX_PROGRAM COLUMNS
       Replies edited within (Left, Right, Home, End, Delete, Escape) read as
       the screen shows them; Ctrl-C breaks the run as a terminal shows it, and
       copies instead when text is selected; control characters, wide
       characters and combining marks in a paste shown as on the Linux program's
-      80x25 tmux terminal; the reply kept in its field.
+      tmux terminal of COLUMNS (80, or 40 as the page in a narrow window) by
+      25; the reply kept in its field.
   keys_test.py typeahead SITE LINUX_PROGRAM
-      Keys typed while the module loads slowly: kept, shown as the program
-      will read them.
+      Keys typed while the module loads slowly: kept, and shown after the
+      prompts that read them.
   keys_test.py session SITE
       close(), removing the screen, an AbortSignal; the errors of a wrong
       element, a wrong input and a fetch that the page's policy refuses.
   keys_test.py reading SITE
-      Rows copied and read without padding; the cursor on its cell with
-      larger line height and letter spacing.
+      Rows copied and read without padding; the cursor on its cell, as
+      high as a row, with larger line height and letter spacing too.
 
 Run with Debian's /usr/bin/python3 (python3-selenium).
 """
@@ -30,8 +31,8 @@ from selenium.webdriver.common.keys import Keys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 from checks import check, run_checks, wait_until  # noqa: E402
-from dialogue import PROMPT_ROW, SIZE_PROMPT  # noqa: E402
-from page import STATUS, open_page, page_press, page_rows  # noqa: E402
+from dialogue import PROMPT_ROW, SIZE_PROMPT, screen_row  # noqa: E402
+from page import STATUS, open_page, page_press, page_rows, set_window  # noqa: E402
 from terminal import tmux_terminal  # noqa: E402
 
 
@@ -89,10 +90,13 @@ DIALOGUES = {
 }
 
 
-def keys(site, linux_program):
-    tmux = tmux_terminal(linux_program)
+def keys(site, linux_program, columns):
+    columns = int(columns)
+    prompt_row = screen_row(SIZE_PROMPT, columns)
+    tmux = tmux_terminal(linux_program, columns)
     try:
         with browser.serve(site) as server, browser.chromium() as driver:
+            set_window(driver, columns)
             url = server.url + "index.html"
             for number, (edited, straight) in enumerate(EDITED):
                 name = "edited reply %d" % (number + 1)
@@ -107,8 +111,8 @@ def keys(site, linux_program):
             field = "const k = document.querySelector('.zembrisk-keys');" \
                 " return [k.value, k.selectionStart];"
             check(wait_until(lambda: screen_of(driver) == (
-                  screen_of(driver)[0][:PROMPT_ROW] + [SIZE_PROMPT + " 90500"] +
-                  screen_of(driver)[0][PROMPT_ROW + 1:], (PROMPT_ROW, 29))),
+                  screen_of(driver)[0][:prompt_row] + [SIZE_PROMPT + " 90500"] +
+                  screen_of(driver)[0][prompt_row + 1:], (prompt_row, 29))),
                   "9000 Left Left 5: the screen shows %r" % (screen_of(driver),))
             check(driver.execute_script(field) == ["90500", 3],
                   "the reply's field holds %r, not the reply" % driver.execute_script(field))
@@ -176,9 +180,12 @@ def typeahead(site, linux_program):
     with browser.serve(site) as server, browser.chromium() as driver:
         server.delays["zembrisk.wasm"] = 2.0
         try:
-            # Whole replies typed ahead are read as on a terminal.
+            # Whole replies typed ahead are read, and shown after the
+            # prompts that read them, as on a terminal where they are typed
+            # at those prompts (the module's start clears the screen they
+            # were typed on).
             for name, keys_typed in [("replies typed ahead", ["900", "Enter", "12", "Enter"])]:
-                tmux.start(name, delay=2)
+                tmux.start(name)
                 tmux.press(keys_typed)
                 check(wait_until(lambda: "Transfer" in " ".join(tmux.rows()), 10),
                       "%s: no result on the terminal" % name)
@@ -321,7 +328,8 @@ for (let node = walker.nextNode(); node; node = walker.nextNode()) {
     }
 }
 const cell = range.getBoundingClientRect();
-return [cursor.top, cursor.left, cell.top, cell.right, cursor.height];
+return [cursor.top, cursor.left, cell.top, cell.right, cursor.bottom, cell.bottom,
+        parseFloat(getComputedStyle(screen).lineHeight)];
 """
 
 SELECTED = """
@@ -345,14 +353,18 @@ def reading(site):
                 driver.execute_script(TEXT_SPACING)
             page_keys(driver, ["9"])
             wait_until(lambda: screen_of(driver)[1] == (PROMPT_ROW, 27))
-            top, left, cell_top, cell_right, height = driver.execute_script(CURSOR_CELL)
+            top, left, cell_top, cell_right, bottom, cell_bottom, line = \
+                driver.execute_script(CURSOR_CELL)
             spacing = driver.execute_script(
                 "return getComputedStyle(document.querySelector('.zembrisk-screen'))"
                 ".letterSpacing;")
             check(spaced == (spacing != "normal"), "%s: letter spacing %s" % (what, spacing))
-            check(abs(top - cell_top) < 1 and abs(left - cell_right) < 1,
-                  "%s: the cursor is at (%g, %g), its cell at (%g, %g)"
-                  % (what, top, left, cell_top, cell_right))
+            # The cursor is its cell: right after the 9, and as high as a
+            # row, the letters of its row within it.
+            check(abs(left - cell_right) < 1 and abs(bottom - top - line) < 1 and
+                  top <= cell_top + 0.5 and cell_bottom <= bottom + 0.5,
+                  "%s: the cursor is at (%g, %g) to %g, its cell at (%g, %g) to %g, rows %gpx"
+                  % (what, top, left, bottom, cell_top, cell_right, cell_bottom, line))
         page_keys(driver, ["00 12", "Enter"])
         check(wait_until(lambda: "1.250000 minutes" in " ".join(screen_of(driver)[0])),
               "no result")
@@ -366,7 +378,7 @@ def reading(site):
 
 
 def main(argv):
-    checks = {"keys": (keys, 2), "typeahead": (typeahead, 2), "session": (session, 1),
+    checks = {"keys": (keys, 3), "typeahead": (typeahead, 2), "session": (session, 1),
               "reading": (reading, 1)}
     return run_checks(argv, checks, __doc__)
 

@@ -6,7 +6,7 @@ from selenium.webdriver.common.keys import Keys
 
 import browser
 from checks import wait_until
-from dialogue import PROMPT_ROW, SIZE_PROMPT
+from dialogue import SIZE_PROMPT
 
 # The status line's text once the run has ended, empty before.
 STATUS = "return document.querySelector('.zembrisk-status').hidden ? '' :" \
@@ -50,6 +50,25 @@ def page_press(driver, keys):
 
 
 def open_page(driver, url):
-    """Opens `url`; true once its screen shows the first prompt."""
+    """Opens `url`; true once its screen shows the first prompt, the
+    program reading it."""
     driver.get(url)
-    return wait_until(lambda: SIZE_PROMPT in page_rows(driver)[0][PROMPT_ROW])
+    return wait_until(lambda: SIZE_PROMPT in " ".join(page_rows(driver)[0]) and
+                      driver.execute_script(RUNNING))
+
+
+RUNNING = "return document.querySelector('.zembrisk').dataset.state === 'running';"
+
+# The window of a phone upright, where the page's screen has 40 columns,
+# or of a laptop, where it has 80.
+WINDOWS = {40: (390, 844, 3), 80: (1000, 800, 1)}
+
+
+def set_window(driver, columns):
+    """The window's size for a screen `columns` wide, in either driver."""
+    width, height, scale = WINDOWS[columns]
+    if isinstance(driver, browser.node_driver):
+        driver.request("viewport", width=width, height=height, scale=scale)
+    else:
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": scale, "mobile": False})

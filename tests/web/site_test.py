@@ -1,23 +1,23 @@
 """The web page as Zembrisk's site, check by check (each a ctest test), in
 Chromium or Firefox driven through driver.mjs:
 
-  site_test.py audit SITE ENGINE
+  site_test.py audit SITE ENGINE COLUMNS
       The accessibility audit (axe-core) finds nothing at load, mid-dialogue
-      and after a result.
+      and after a result, in a window where the screen has COLUMNS (80 or
+      40).
   site_test.py host_keys SITE ENGINE
       A screen mounted far down a host page takes no key until picked:
       Space and End scroll the host page; a click on the screen gives it
       the keys.
-  site_test.py loading_note SITE ENGINE
-      On a slow connection (the page stopping before its script) a note
-      that the page is loading stands where the screen will be, in a
-      status region, the main area busy; it goes once the first prompt
-      shows.
   site_test.py room SITE FOLDER
       At a laptop's, a large display's and a phone's sizes, upright and on
-      its side, zoomed in: the whole screen in the window at a whole-pixel
-      type that fills its room and grows with the window; whole too with a
-      reader's text spacing.
+      its side, zoomed in: 80 columns where they are legible, 40 where not;
+      the screen across the window at a whole-pixel type that fills its
+      room (or, in a window too short for the rows at the legible size,
+      at that size) and grows with the window and the zoom (at 200% at
+      least 1.25 times the device pixels of 100%); on the phones 12px or
+      more with every row in view; the same with a reader's text spacing;
+      on a phone on its side the focused Run again in view after a result.
   site_test.py forced_colours SITE FOLDER
       With forced colours, light and dark: the cursor still shows, and the
       screen has an edge.
@@ -39,10 +39,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
-from checks import check, run_checks, wait_until  # noqa: E402
-from dialogue import (CPS_PROMPT, CPS_ROW, PROMPT_ROW, RESULT_ROW, RESULT_VALUE,  # noqa: E402
-                      SIZE_PROMPT)
-from page import STATUS  # noqa: E402
+from checks import check, run_checks, settled, wait_until  # noqa: E402
+from dialogue import CPS_PROMPT, CPS_ROW, RESULT_VALUE, SIZE_PROMPT  # noqa: E402
+from page import STATUS, set_window  # noqa: E402
 from pixels import pixels  # noqa: E402
 
 ROWS = """
@@ -61,7 +60,7 @@ def first_prompt(driver, url, seconds=10.0):
     except RuntimeError as e:
         print("  %s: %s" % (url, str(e).splitlines()[0]))
         return False
-    return wait_until(lambda: SIZE_PROMPT in row(driver, PROMPT_ROW), seconds)
+    return wait_until(lambda: SIZE_PROMPT in " ".join(driver.execute_script(ROWS)), seconds)
 
 
 def report(violations, moment):
@@ -70,15 +69,21 @@ def report(violations, moment):
     return check(violations == [], "audit %s: %d violation(s)" % (moment, len(violations)))
 
 
-def audit(site, engine):
+def audit(site, engine, columns):
     with browser.serve(site) as server, browser.browser(engine, 1280, 800) as driver:
+        set_window(driver, int(columns))
         check(first_prompt(driver, server.url + "index.html"), "no first prompt")
+        check(driver.execute_script(
+            "return document.querySelector('.zembrisk-screen').dataset.columns;") == columns,
+            "the screen has not %s columns" % columns)
         report(driver.request("audit"), "at load")
         driver.request("keys", keys=["900", "Enter"])
-        check(wait_until(lambda: CPS_PROMPT in row(driver, CPS_ROW)), "no second prompt")
+        check(wait_until(lambda: CPS_PROMPT in " ".join(driver.execute_script(ROWS))),
+              "no second prompt")
         report(driver.request("audit"), "mid-dialogue")
         driver.request("keys", keys=["12", "Enter"])
-        check(wait_until(lambda: RESULT_VALUE in row(driver, RESULT_ROW) and
+        # (At 40 columns the result line wraps: its rows are read as one.)
+        check(wait_until(lambda: RESULT_VALUE in "".join(driver.execute_script(ROWS)) and
                          driver.execute_script(STATUS)), "no result")
         report(driver.request("audit"), "after a result")
 
@@ -117,50 +122,16 @@ def host_keys(site, engine):
               "keys typed after a click on the screen did not reach it")
 
 
-NOTE = """
-    const note = document.querySelector('[role=status]');
-    if (!note) return null;
-    const r = note.getBoundingClientRect();
-    return { text: note.textContent.trim(), width: r.width, height: r.height,
-             visible: r.width > 0 && r.height > 0 && r.bottom <= innerHeight
-                      && getComputedStyle(note).visibility === 'visible',
-             colour: getComputedStyle(note).color,
-             busy: document.querySelector('main').getAttribute('aria-busy') };"""
-
-
-def note_now(driver):
-    """The loading note, or None while there is no page yet to look at."""
-    try:
-        return driver.execute_script(NOTE)
-    except RuntimeError:
-        return None
-
-
-def loading_note(site, engine):
-    with browser.serve(site) as server, browser.browser(engine, 1000, 800) as driver:
-        # A slow connection: the page stops for seconds before its script.
-        server.stalls["index.html"] = (b"<script>", 4.0)
-        driver.request("get", url=server.url + "index.html", wait="none")
-        note = wait_until(lambda: (n := note_now(driver)) and n["visible"] and n, 3)
-        check(note and note["text"].startswith("Loading") and note["busy"] == "true",
-              "no visible loading note while the page loads: %r" % (note,))
-        time.sleep(1.0)
-        note = note_now(driver)
-        check(note is not None and note["text"].startswith("Loading") and note["visible"],
-              "the loading note went before the script came: %r" % (note,))
-        check(wait_until(lambda: SIZE_PROMPT in row(driver, PROMPT_ROW), 20), "no first prompt")
-        note = driver.execute_script(NOTE)
-        check(note is not None and note["text"] == "" and note["busy"] is None,
-              "the loading note stays after the first prompt: %r" % (note,))
-
-
 GEOMETRY = """
     const screen = document.querySelector('.zembrisk-screen');
     const r = screen.getBoundingClientRect();
+    const main = document.getElementById('zembrisk');
     return { size: parseFloat(getComputedStyle(screen).fontSize),
+             legible: parseFloat(getComputedStyle(main).fontSize),
+             columns: +screen.dataset.columns,
              left: r.left, right: r.right, top: r.top, bottom: r.bottom,
              width: document.documentElement.clientWidth, height: innerHeight,
-             room: document.getElementById('zembrisk').clientWidth,
+             room: main.clientWidth,
              sideways: document.documentElement.scrollWidth >
                        document.documentElement.clientWidth };"""
 
@@ -170,47 +141,84 @@ TEXT_SPACING = """
                       'word-spacing: 0.16em !important; } p { margin-bottom: 2em !important; }');
     document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];"""
 
-# Width, height and zoom (device pixels per CSS pixel): a laptop, a large
-# display, phones upright and on their side, a laptop at 200% and 400%.
-WINDOWS = [(1280, 800, 1), (1920, 1080, 1), (2560, 1440, 1), (390, 844, 3), (360, 640, 3),
-           (320, 568, 2), (844, 390, 3), (640, 400, 2), (320, 200, 4)]
+# Width, height and zoom (device pixels per CSS pixel), and the columns
+# each gets: a laptop, a large display, phones upright and on their side,
+# a laptop at 200% and 400%.
+WINDOWS = [(1280, 800, 1, 80), (1920, 1080, 1, 80), (2560, 1440, 1, 80), (390, 844, 3, 40),
+           (360, 640, 3, 40), (320, 568, 2, 40), (844, 390, 3, 40), (640, 400, 2, 40),
+           (320, 200, 4, 40)]
+# The phones whose every row must show at 12px or more.
+PHONES = [(390, 844, 3), (360, 640, 3)]
+LAPTOP, ZOOMED = (1280, 800, 1), (640, 400, 2)
+
+# The status line's room below the screen.
+BELOW = 64
+
+
+def placed(name, g):
+    """The screen in the window at a whole pixel size: never sideways, and
+    every row in view unless the window is too short for the rows at the
+    legible size, where the page scrolls. True if every row is in view."""
+    check(g["left"] >= 0 and g["right"] <= g["width"] and not g["sideways"],
+          "%s: the screen does not fit the window's width: %r" % (name, g))
+    rows = g["top"] >= 0 and g["bottom"] <= g["height"]
+    check(rows or g["size"] >= g["legible"],
+          "%s: rows out of the window at %rpx, below the legible %rpx: %r"
+          % (name, g["size"], g["legible"], g))
+    check(g["size"] == int(g["size"]), "%s: the type is %rpx" % (name, g["size"]))
+    return rows
+
+
+def ran_to_the_end(driver, name):
+    """A dialogue to its result: Run again has the keys, in view."""
+    driver.request("keys", keys=["900 12", "Enter"])
+    again = wait_until(lambda: driver.execute_script("""
+        const b = document.querySelector('.zembrisk-status button');
+        const r = b.getBoundingClientRect();
+        return document.activeElement === b && [r.top, r.bottom, innerHeight];"""))
+    check(again and again[0] >= 0 and again[1] <= again[2],
+          "%s: the focused Run again is not in view after a result: %r" % (name, again))
 
 
 def room(site, folder):
     os.makedirs(folder, exist_ok=True)
     sizes = {}
     with browser.serve(site) as server, browser.browser("chromium", 1280, 800) as driver:
-        for width, height, zoom in WINDOWS:
+        for width, height, zoom, columns in WINDOWS:
             name = "%dx%d@%d" % (width, height, zoom)
             driver.request("viewport", width=width, height=height, scale=zoom)
             check(first_prompt(driver, server.url + "index.html"), name + ": no first prompt")
             g = driver.execute_script(GEOMETRY)
             sizes[(width, height, zoom)] = g["size"]
-            whole = (g["left"] >= 0 and g["right"] <= g["width"] and g["top"] >= 0 and
-                     g["bottom"] <= g["height"] and not g["sideways"])
-            check(whole, "%s: the screen is not whole in the window: %r" % (name, g))
-            check(g["size"] == int(g["size"]), "%s: the type is %rpx" % (name, g["size"]))
+            check(g["columns"] == columns, "%s: %d columns" % (name, g["columns"]))
+            rows = placed(name, g)
             # Filling the room: a pixel more would not fit the main area's
-            # width, or the window's height with the status line below.
+            # width, or the window's height with the status line below; or
+            # the window is too short for the rows at the legible size.
             grown = (g["size"] + 1) / g["size"]
             fills = ((g["right"] - g["left"]) * grown > g["room"] or
-                     g["bottom"] * grown > g["height"] - 64)
+                     g["bottom"] * grown > g["height"] - BELOW or
+                     (g["size"] == g["legible"] and g["bottom"] > g["height"] - BELOW))
             check(fills, "%s: the screen does not fill its room at %rpx: %r"
                   % (name, g["size"], g))
+            if (width, height, zoom) in PHONES:
+                check(rows and g["size"] >= 12, "%s: %rpx type, every row in view: %r"
+                      % (name, g["size"], rows))
             driver.request("screenshot", path=os.path.join(folder, "room-%s.png" % name))
             if zoom == 1 or (width, height) == (844, 390):
                 # A reader's text spacing, as a user's style sheet gives it.
                 driver.execute_script(TEXT_SPACING)
-                time.sleep(0.3)
-                g = driver.execute_script(GEOMETRY)
-                whole = (g["left"] >= 0 and g["right"] <= g["width"] and g["top"] >= 0 and
-                         g["bottom"] <= g["height"] and not g["sideways"])
-                check(whole, "%s with text spacing: the screen is not whole in the window: %r"
-                      % (name, g))
+                g = settled(lambda: driver.execute_script(GEOMETRY))
+                placed(name + " with text spacing", g)
                 driver.request("screenshot",
                                path=os.path.join(folder, "room-%s-spaced.png" % name))
-    check(sizes[(2560, 1440, 1)] > sizes[(1920, 1080, 1)] > sizes[(1280, 800, 1)] >= 16,
+            if (width, height) == (844, 390):
+                ran_to_the_end(driver, name)
+    check(sizes[(2560, 1440, 1)] > sizes[(1920, 1080, 1)] > sizes[LAPTOP] >= 16,
           "the type does not grow with the window: %r" % sizes)
+    # Zoomed to 200%, the type in device pixels at least 1.25 times.
+    check(sizes[ZOOMED] * ZOOMED[2] >= 1.25 * sizes[LAPTOP] * LAPTOP[2],
+          "200%%: %rpx against %rpx at 100%%" % (sizes[ZOOMED], sizes[LAPTOP]))
 
 
 CURSOR_CELL = """
@@ -328,8 +336,8 @@ def installable(site):
 
 
 def main(argv):
-    checks = {"audit": (audit, 2), "host_keys": (host_keys, 2),
-              "loading_note": (loading_note, 2), "room": (room, 2),
+    checks = {"audit": (audit, 3), "host_keys": (host_keys, 2),
+              "room": (room, 2),
               "forced_colours": (forced_colours, 2), "downloads": (downloads, 1),
               "installable": (installable, 1)}
     return run_checks(argv, checks, __doc__)

@@ -1,6 +1,7 @@
-"""The Linux program on an 80x25 tmux terminal, which the page's screen is
-compared with: keys sent as a person types them, the rows and the cursor
-read once they have settled, and the program's exit status."""
+"""The Linux program on an 80x25 tmux terminal (or 40x25, as the page's
+screen in a narrow window), which the page's screen is compared with: keys
+sent as a person types them, the rows and the cursor read once they have
+settled, and the program's exit status."""
 
 import os
 import shutil
@@ -8,14 +9,15 @@ import subprocess
 import tempfile
 
 from checks import settled, wait_until
-from dialogue import PROMPT_ROW, SIZE_PROMPT
+from dialogue import SIZE_PROMPT, screen_row
 
 # The keys named in a test's steps, as tmux names them.
 NAMED_KEYS = {"Enter": "Enter", "Backspace": "BSpace", "Ctrl-D": "C-d", "Ctrl-C": "C-c"}
 
 
 class tmux_terminal:
-    def __init__(self, program):
+    def __init__(self, program, columns=80):
+        self.columns = columns
         self.work = tempfile.mkdtemp(prefix="zembrisk_tmux_")
         self.socket = "zembrisk-web-%d" % os.getpid()
         with open(os.path.join(self.work, "tmux.conf"), "w") as f:
@@ -34,12 +36,13 @@ class tmux_terminal:
         dies of the signal as it would alone) and keeps its status."""
         self.name = name
         self.status_file = os.path.join(self.work, name + ".status")
-        self.tmux("new-session", "-d", "-s", name, "-x", "80", "-y", "25", "sh", "-c",
+        self.tmux("new-session", "-d", "-s", name, "-x", str(self.columns), "-y", "25", "sh", "-c",
                   'trap : INT; sleep "$2"; "$0"; echo $? >"$1"; exec sleep 600',
                   self.program, self.status_file, str(delay))
         if delay:
             return True
-        return wait_until(lambda: SIZE_PROMPT in self.rows()[PROMPT_ROW])
+        return wait_until(lambda: SIZE_PROMPT in
+                          self.rows()[screen_row(SIZE_PROMPT, self.columns)])
 
     def rows(self):
         lines = self.tmux("capture-pane", "-p", "-t", self.name).split("\n")[:25]

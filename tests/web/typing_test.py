@@ -1,9 +1,10 @@
 """What is typed into the page, check by check (each a ctest test):
 
-  typing_test.py keystrokes SITE LINUX_PROGRAM ENGINE
+  typing_test.py keystrokes SITE LINUX_PROGRAM ENGINE COLUMNS
       A few dialogues typed key by key into the page (in "chromium" or
-      "firefox") and into the Linux program on an 80x25 tmux terminal: the
-      rows and the cursor must agree.
+      "firefox", in a window where its screen has COLUMNS, 80 or 40) and
+      into the Linux program on a tmux terminal of COLUMNS by 25: the rows
+      and the cursor must agree.
   typing_test.py editing SITE
       Replies edited with characters beyond the first 65,536: Backspace
       takes the whole character away, and the program gets the rest; Enter
@@ -25,7 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 from checks import check, run_checks, wait_until  # noqa: E402
 from dialogue import RESULT_VALUE  # noqa: E402
-from page import open_page, page_press, page_rows  # noqa: E402
+from page import open_page, page_press, page_rows, set_window  # noqa: E402
 from terminal import tmux_terminal  # noqa: E402
 
 # A dialogue is a list of steps, each a list of keys: text, "Enter",
@@ -55,12 +56,13 @@ DIALOGUES = {
 }
 
 
-def keystrokes(site, linux_program, engine):
-    terminal = tmux_terminal(linux_program)
+def keystrokes(site, linux_program, engine, columns):
+    terminal = tmux_terminal(linux_program, int(columns))
     try:
         with browser.serve(site) as server, \
                 (browser.chromium() if engine == "chromium" else browser.browser(engine)) \
                 as driver:
+            set_window(driver, int(columns))
             for name, steps in DIALOGUES.items():
                 if not check(terminal.start(name), "%s: the terminal shows no first prompt"
                              % name):
@@ -173,7 +175,7 @@ def memory(site):
 
 
 def main(argv):
-    checks = {"keystrokes": (keystrokes, 3), "editing": (editing, 1), "memory": (memory, 1)}
+    checks = {"keystrokes": (keystrokes, 4), "editing": (editing, 1), "memory": (memory, 1)}
     return run_checks(argv, checks, __doc__)
 
 
