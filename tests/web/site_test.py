@@ -5,6 +5,11 @@ Chromium or Firefox driven through driver.mjs:
       The accessibility audit (axe-core) finds nothing at load, mid-dialogue
       and after a result, in a window where the screen has COLUMNS (80 or
       40).
+  site_test.py question SITE ENGINE
+      The focused field describes itself with the question (in Chromium's
+      accessibility tree, as a screen reader gets it): the first, then the
+      second; once the run has ended the field is out of reach, and Run
+      again gives it back.
   site_test.py host_keys SITE ENGINE
       A screen mounted far down a host page takes no key until picked:
       Space and End scroll the host page; a click on the screen gives it
@@ -19,8 +24,9 @@ Chromium or Firefox driven through driver.mjs:
       more with every row in view; the same with a reader's text spacing;
       on a phone on its side the focused Run again in view after a result.
   site_test.py forced_colours SITE FOLDER
-      With forced colours, light and dark: the cursor still shows, and the
-      screen has an edge.
+      With forced colours, light and dark: the cursor still shows, within
+      its cell (no wider than a letter, nothing drawn on the row above),
+      and the screen has an edge.
   site_test.py downloads SITE
       With a downloads.json beside the page, each download in a table
       linked beside the page (the audit finding nothing there too);
@@ -86,6 +92,47 @@ def audit(site, engine, columns):
         check(wait_until(lambda: RESULT_VALUE in "".join(driver.execute_script(ROWS)) and
                          driver.execute_script(STATUS)), "no result")
         report(driver.request("audit"), "after a result")
+
+
+QUESTION = """
+    const keys = document.querySelector('.zembrisk-keys');
+    const question = document.getElementById(keys.getAttribute('aria-describedby'));
+    return { question: question ? question.textContent : null,
+             focused: document.activeElement === keys, disabled: keys.disabled,
+             tab_order: keys.tabIndex >= 0 && !keys.disabled };"""
+
+
+def described(driver, engine):
+    """The field's description: in Chromium as its accessibility tree gives
+    it to a screen reader, in Firefox from the element it names."""
+    if engine != "chromium":
+        return driver.execute_script(QUESTION)["question"]
+    nodes = driver.request("cdp", method="Accessibility.getFullAXTree")["nodes"]
+    fields = [n for n in nodes if n.get("name", {}).get("value") == "Reply to Zembrisk"]
+    return fields[0].get("description", {}).get("value") if fields else None
+
+
+def question(site, engine):
+    with browser.serve(site) as server, browser.browser(engine, 1280, 800) as driver:
+        check(first_prompt(driver, server.url + "index.html"), "no first prompt")
+        for step, keys, prompt in [("at load", [], SIZE_PROMPT),
+                                   ("mid-dialogue", ["900", "Enter"], CPS_PROMPT)]:
+            driver.request("keys", keys=keys)
+            said = wait_until(lambda: described(driver, engine) == prompt and
+                              driver.execute_script(QUESTION)["focused"])
+            check(said, "%s: the focused field is described as %r, not %r"
+                  % (step, described(driver, engine), prompt))
+        driver.request("keys", keys=["12", "Enter"])
+        check(wait_until(lambda: driver.execute_script(STATUS)), "no result")
+        got = driver.execute_script(QUESTION)
+        check(got["disabled"] and not got["focused"] and not got["tab_order"],
+              "after the run, the field is in reach: %r" % got)
+        # (A script's click: Firefox under WebDriver BiDi does not press a
+        # button on an Enter it is sent.)
+        driver.execute_script("document.activeElement.click();")
+        got = wait_until(lambda: (g := driver.execute_script(QUESTION)) and g["focused"] and g)
+        check(got and not got["disabled"] and got["question"] == SIZE_PROMPT,
+              "Run again does not give the field back: %r" % got)
 
 
 FAR_DOWN = browser.host_page(
@@ -225,8 +272,15 @@ CURSOR_CELL = """
     const cursor = document.querySelector('.zembrisk-cursor');
     const screen = document.querySelector('.zembrisk-screen');
     const c = cursor.getBoundingClientRect(), s = screen.getBoundingClientRect();
+    // A cell of the prompt's row: the letter before the cursor's blank.
+    const text = cursor.previousSibling;
+    const range = document.createRange();
+    range.setStart(text, text.length - 2);
+    range.setEnd(text, text.length - 1);
+    const cell = range.getBoundingClientRect();
     return { cursor: [c.left, c.top, c.right, c.bottom],
-             screen: [s.left, s.top, s.right, s.bottom] };"""
+             screen: [s.left, s.top, s.right, s.bottom],
+             cell: cell.width, line: parseFloat(getComputedStyle(screen).lineHeight) };"""
 
 
 def lit(image, box, background):
@@ -266,6 +320,15 @@ def forced_colours(site, folder):
                 check(cells >= (c[2] - c[0]),
                       "%s, %s the keys: the cursor does not show (%d pixels lit)"
                       % (scheme, keys, cells))
+                # What draws the cursor stays in its cell: as wide as a
+                # letter, a row high, nothing lit in the row above.
+                check(abs((c[2] - c[0]) - boxes["cell"]) < 0.5 and
+                      abs((c[3] - c[1]) - boxes["line"]) < 0.5,
+                      "%s, %s the keys: the cursor is %gx%g, a cell %gx%g"
+                      % (scheme, keys, c[2] - c[0], c[3] - c[1], boxes["cell"], boxes["line"]))
+                above = lit(image, (c[0], c[1] - 3, c[2], c[1]), inside)
+                check(above == 0, "%s, %s the keys: the cursor reaches the row above "
+                      "(%d pixels lit)" % (scheme, keys, above))
                 if scheme == "light" and keys == "with":
                     page = image.getpixel((int(s[0]) + 8, int(s[1]) - 4))
                     edge = sum(1 for x in range(int(s[0]) + 8, int(s[2]) - 8)
@@ -336,7 +399,7 @@ def installable(site):
 
 
 def main(argv):
-    checks = {"audit": (audit, 3), "host_keys": (host_keys, 2),
+    checks = {"audit": (audit, 3), "question": (question, 2), "host_keys": (host_keys, 2),
               "room": (room, 2),
               "forced_colours": (forced_colours, 2), "downloads": (downloads, 1),
               "installable": (installable, 1)}
