@@ -9,7 +9,8 @@
       reader who asked for less motion), hollow without them.
   display_test.py narrow SITE FOLDER
       On a phone's width the screen's 40 columns fit, on a laptop's its 80,
-      and the page does not scroll sideways.
+      and the page does not scroll sideways; a host page's style asks for
+      40 columns with --zembrisk-columns.
 
 Run with a python3 that has Selenium (Debian's python3-selenium) and Pillow
 (python3-pil), with ZEMBRISK_PRINT_DIALOGUE naming the program that prints
@@ -249,6 +250,16 @@ def narrow(site, folder):
                   "into it" % (name, got["keys"]))
             with open(os.path.join(folder, "window_%s.png" % name), "wb") as f:
                 f.write(driver.get_screenshot_as_png())
+        # A page that embeds the screen asks for 40 columns in its style.
+        server.pages["forty.html"] = browser.host_page(
+            '<div id="screen" style="--zembrisk-columns: 40"></div>',
+            'window.session = mount(document.getElementById("screen"), { focus: true });')
+        check(open_page(driver, server.url + "forty.html"), "forty.html: no first prompt")
+        rows = page_rows(driver)[0]
+        check(screen_row(SIZE_PROMPT, 40) == next(
+            (i for i, r in enumerate(rows) if r.startswith(SIZE_PROMPT)), None) and
+              max(len(r) for r in rows) <= 40,
+              "a host's --zembrisk-columns: 40 does not give 40 columns: %r" % rows)
 
 
 def main(argv):
