@@ -202,13 +202,14 @@ class node_driver:
     Selenium's that the tests use (get, execute_script,
     execute_async_script) and the rest by name."""
 
-    def __init__(self, engine, width, height):
+    def __init__(self, engine, width, height, **launch):
         folder = os.environ["ZEMBRISK_WEB_DRIVER"]
         self.engine = engine
         self.process = subprocess.Popen(
             [os.environ.get("ZEMBRISK_NODE", "node"), os.path.join(folder, "driver.mjs")],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        self.version = self.request("launch", engine=engine, width=width, height=height)
+        self.version = self.request("launch", engine=engine, width=width, height=height,
+                                    **launch)
 
     def request(self, op, **fields):
         fields["op"] = op
@@ -237,9 +238,10 @@ class node_driver:
 
 
 @contextlib.contextmanager
-def browser(engine, width=1000, height=800):
-    """Chromium or Firefox, headless, through driver.mjs."""
-    driver = node_driver(engine, width, height)
+def browser(engine, width=1000, height=800, **launch):
+    """Chromium or Firefox, headless, through driver.mjs; `launch` goes to
+    its launch request (Firefox's `prefs`, say)."""
+    driver = node_driver(engine, width, height, **launch)
     try:
         yield driver
     finally:

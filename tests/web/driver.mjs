@@ -2,7 +2,8 @@
 // (over its DevTools protocol) or Firefox ESR (over WebDriver BiDi), both
 // through puppeteer-core. One request a line on standard input, one answer
 // a line on standard output, both JSON:
-//   {"op": "launch", "engine": "chromium"|"firefox", "width": W, "height": H}
+//   {"op": "launch", "engine": "chromium"|"firefox", "width": W, "height": H,
+//    "prefs": {...}}   prefs: Firefox's preferences, if any
 //   {"op": "get", "url": U, "wait": "load"|"domcontentloaded"|"none"}
 //   {"op": "script", "body": B, "args": [...]}   B as a function's body, its
 //       arguments in `arguments`, resolving to what it returns
@@ -63,12 +64,13 @@ async function press(key) {
 }
 
 const ops = {
-    async launch({ engine, width = 1000, height = 800 }) {
+    async launch({ engine, width = 1000, height = 800, prefs = {} }) {
         const e = engines[engine];
         engine_name = engine;
         browser = await puppeteer.launch({
             browser: e.browser,
             executablePath: e.executablePath,
+            extraPrefsFirefox: prefs,
             headless: true,
             args: [...e.args, `--window-size=${width},${height}`],
             defaultViewport: { width, height },
