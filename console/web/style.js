@@ -19,8 +19,9 @@
 // its width, and the screen is 25 rows high, its last row empty or not.
 // Forced colours take away backgrounds and shadows: the screen keeps an
 // edge (a transparent border is drawn in the system's text colour), and
-// the cursor is drawn with a border or an outline inside its cell, which
-// they keep.
+// the cursor keeps its shadow in the system's colours by opting out of
+// the forcing (a border inside its cell would be painted over by the
+// backdrop forced colours put behind text, in a font taller than a row).
 export const style = `
 .zembrisk { position: relative; display: inline-block; font: 1em/1.25 monospace; }
 .zembrisk-screen { margin: 0; padding: 0.5em; background: #000; color: #aaa;
@@ -47,8 +48,8 @@ export const style = `
 .zembrisk-status[hidden] { display: none; }
 @media (forced-colors: active) {
   .zembrisk-screen { border: 1px solid transparent; }
-  .zembrisk-cursor { box-shadow: none; border-bottom: 0.15em solid CanvasText; }
-  .zembrisk:not(:focus-within) .zembrisk-cursor { box-shadow: none; border: 0;
-    outline: 1px solid CanvasText; outline-offset: -1px; }
+  .zembrisk-cursor { forced-color-adjust: none; color: CanvasText; background: Canvas;
+    box-shadow: inset 0 -0.15em CanvasText; }
+  .zembrisk:not(:focus-within) .zembrisk-cursor { box-shadow: inset 0 0 0 1px CanvasText; }
 }
 `;

@@ -360,9 +360,10 @@ def reading(site):
                 ".letterSpacing;")
             check(spaced == (spacing != "normal"), "%s: letter spacing %s" % (what, spacing))
             # The cursor is its cell: right after the 9, and as high as a
-            # row, the letters of its row within it.
+            # row, the letters of its row in its middle (a font's letters
+            # may reach beyond a row).
             check(abs(left - cell_right) < 1 and abs(bottom - top - line) < 1 and
-                  top <= cell_top + 0.5 and cell_bottom <= bottom + 0.5,
+                  abs((top + bottom) - (cell_top + cell_bottom)) < 2,
                   "%s: the cursor is at (%g, %g) to %g, its cell at (%g, %g) to %g, rows %gpx"
                   % (what, top, left, bottom, cell_top, cell_right, cell_bottom, line))
         page_keys(driver, ["00 12", "Enter"])
