@@ -123,6 +123,9 @@ for (const columns of column_counts) {
     screens.push(text);
     made.question.textContent = question;
 }
-made.frame.children = [...screens, ...made.frame.children.filter((c) => !screens.includes(c))];
+// The field first, so that it is there with the first of the screen's
+// bytes to come; then the screens, then the rest.
+const rest = made.frame.children.filter((c) => c !== made.keys && !screens.includes(c));
+made.frame.children = [made.keys, ...screens, ...rest];
 const screen = `${host.children.map(html).join("\n")}\n`;
 await writeFile(out, `${JSON.stringify({ screen, style }, null, 1)}\n`);

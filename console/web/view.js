@@ -116,11 +116,13 @@ function written_screen(text, columns) {
 // of the current run, `focus()` gives the keys to the screen (to Run again
 // once the run has ended), `close()` ends the run (with the status of a
 // break) and takes the screen off the page, as removing it does. The
-// screen takes the keys at mount only when `options.focus` says so. For
-// tools and tests, the element made here (class "zembrisk") carries the
-// current run's module memory as `zembrisk_memory`, the cursor's row and
-// column (from 0) as data-row and data-column, and "loading", "running" or
-// "ended" as data-state. `module_bytes` gives the module (runner.js).
+// screen takes the keys at mount only when `options.focus` says so. A
+// screen the build wrote into `host` (data-state "written") is taken over.
+// For tools and tests, the element made or taken here (class "zembrisk")
+// carries the current run's module memory as `zembrisk_memory`, the
+// cursor's row and column (from 0) as data-row and data-column, and
+// "loading", "running" or "ended" as data-state. `module_bytes` gives the
+// module (runner.js).
 export function mount_screen(host, options, module_bytes) {
     if (host?.nodeType !== 1) {
         throw not_an_element(host);
