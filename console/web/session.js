@@ -60,15 +60,16 @@ function finish_run(view, words, status) {
     view.status_line.hidden = false;
     view.unsaid += `\n${words}`;
     say(view);
+    // The field is out of reach until the next run: nothing would read it.
     // Run again takes the keys only from the screen, not from the page,
     // and is scrolled into view with them (on a phone on its side, the
-    // status line may be below the window). The field is out of reach
-    // until the next run: nothing would read it.
-    if (view.keys.getRootNode().activeElement === view.keys) {
+    // status line may be below the window).
+    const had_keys = view.keys.getRootNode().activeElement === view.keys;
+    view.question.textContent = "";
+    view.keys.disabled = true;
+    if (had_keys) {
         view.again.focus();
     }
-    view.keys.disabled = true;
-    view.question.textContent = "";
     return status;
 }
 
