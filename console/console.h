@@ -14,7 +14,7 @@ void clear_console();
 // How many bytes of standard input one read asks for at most. A reply of
 // any length streams through a block of this size, so each platform sizes
 // it to the memory it can spare (on DOS, code, data and stack share one
-// 64 KiB segment); the build of the console library sets it.
+// 64 KiB segment): console/CMakeLists.txt chooses it for each.
 inline constexpr std::size_t standard_input_block_size = ZEMBRISK_INPUT_BLOCK_SIZE;
 
 // Reads at most `capacity` bytes of standard input into `buffer`. Returns the

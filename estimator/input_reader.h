@@ -8,10 +8,6 @@
 // bytes and returns the count; 0 means the input has ended.
 using input_source = std::size_t (*)(char* buffer, std::size_t capacity);
 
-// A reply of any length arrives in few system calls; on a terminal a read
-// still returns at the end of each line, so a block never delays a reply.
-inline constexpr std::size_t input_block_size = standard_input_block_size;
-
 // Input read a block at a time. Whatever a reader has looked at but not
 // taken stays in the block, so the next reply begins exactly where the last
 // one stopped: that is all the push-back the replies need.
@@ -20,10 +16,12 @@ struct input_reader {
     const char* next;
     const char* end;
     bool ended;
-    // On a cache line's edge, as a copy program's buffer is: the system's
-    // copy into the block, most of a long reply's time, is slower into one
-    // that starts part-way through a line.
-    alignas(64) char block[input_block_size];
+    // A reply of any length arrives in few system calls; on a terminal a
+    // read still returns at the end of each line, so a block never delays a
+    // reply. On a cache line's edge, as a copy program's buffer is: the
+    // system's copy into the block, most of a long reply's time, is slower
+    // into one that starts part-way through a line.
+    alignas(64) char block[standard_input_block_size];
 };
 
 void input_open(input_reader& input, input_source source);

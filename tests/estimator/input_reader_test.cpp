@@ -32,10 +32,10 @@ TEST(input_reader, asks_for_whole_blocks_and_keeps_every_byte_in_order) {
     EXPECT_EQ(drain(*input), text);
     // 200000 bytes fill whole blocks and part of one more (the platform
     // sets the block's size); one more read finds the end.
-    static_assert(200000 % input_block_size != 0);
-    const std::size_t blocks = 200000 / input_block_size + 1;
+    static_assert(200000 % standard_input_block_size != 0);
+    const std::size_t blocks = 200000 / standard_input_block_size + 1;
     EXPECT_EQ(text_source.reads, blocks + 1);
-    EXPECT_EQ(text_source.smallest_capacity, input_block_size);
+    EXPECT_EQ(text_source.smallest_capacity, standard_input_block_size);
 }
 
 TEST(input_reader, reads_only_when_the_block_is_used_up) {

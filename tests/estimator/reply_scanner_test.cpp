@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/console.h"
 #include "fpu/fpu_status.h"
 #include "tests/support/fpu_fixture.h"
 #include "tests/support/table_case.h"
@@ -138,7 +139,7 @@ TEST_P(reply_scanner_test, converts_and_leaves_the_rest_unread) {
     const reply_case& c = GetParam();
     // The whole text at once, and in pieces small enough to split every
     // number, word and exponent somewhere.
-    for (const std::size_t chunk : {input_block_size, std::size_t{1}, std::size_t{7}}) {
+    for (const std::size_t chunk : {standard_input_block_size, std::size_t{1}, std::size_t{7}}) {
         SCOPED_TRACE("pieces of at most " + std::to_string(chunk) + " bytes");
         serve_text(c.input, chunk);
         auto input = std::make_unique<input_reader>();
