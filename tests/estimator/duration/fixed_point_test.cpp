@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "estimator/fixed_point.h"
+#include "estimator/duration/fixed_point.h"
 #include "tests/support/fixed_point_oracle.h"
 #include "tests/support/host_single.h"
 #include "tests/support/table_case.h"

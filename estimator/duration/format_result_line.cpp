@@ -1,11 +1,28 @@
+#include "estimator/duration/result_line.h"
+
 #include <algorithm>
 #include <string_view>
 
-#include "estimator/duration.h"
-#include "estimator/fixed_point.h"
-#include "estimator/texts.h"
+#include "estimator/duration/estimate.h"
+#include "estimator/duration/fixed_point.h"
 
 namespace {
+
+// The line is the opening, the value, then the ending of its unit; the unit
+// word is plural even for one.
+constexpr std::string_view result_opening = "Transfer will take approximately ";
+
+constexpr std::string_view result_ending(time_unit unit) {
+    switch (unit) {
+    case unit_hours:
+        return " hours.\n";
+    case unit_seconds:
+        return " seconds.\n";
+    case unit_minutes:
+        break;
+    }
+    return " minutes.\n";
+}
 
 constexpr bool every_line_fits() {
     for (const time_unit unit : {unit_seconds, unit_minutes, unit_hours}) {

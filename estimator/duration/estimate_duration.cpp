@@ -1,4 +1,4 @@
-#include "estimator/duration.h"
+#include "estimator/duration/estimate.h"
 #include "fpu/arithmetic.h"
 #include "fpu/extended.h"
 #include "fpu/single.h"

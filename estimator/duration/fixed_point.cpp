@@ -1,4 +1,4 @@
-#include "estimator/fixed_point.h"
+#include "estimator/duration/fixed_point.h"
 
 #include <cstdint>
 #include <cstring>
