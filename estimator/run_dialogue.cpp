@@ -1,17 +1,46 @@
+// The whole dialogue of a run: how it writes, how it asks one question and
+// how it reports a failed write, then the run itself, which uses them.
+
 #include "estimator/run_dialogue.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "console/console.h"
-#include "estimator/dialogue_output.h"
 #include "estimator/duration.h"
 #include "estimator/input_reader.h"
-#include "estimator/read_quantity.h"
+#include "estimator/reply_scanner.h"
 #include "estimator/texts.h"
 #include "fpu/single.h"
 
 namespace {
+
+// Standard output as the dialogue writes it: unbuffered, so that each prompt
+// is on the screen before its reply is read. A failed write does not stop
+// the dialogue; the first failure is kept to decide how the run ends.
+struct dialogue_output {
+    int first_error = 0;
+};
+
+void write_dialogue_text(dialogue_output& output, std::string_view text) {
+    const int error = write_standard_output(text.data(), text.size());
+    if (output.first_error == 0) {
+        output.first_error = error;
+    }
+}
+
+// Asks for one quantity: writes the prompt, reads one number, then ends the
+// line. No value when the reply converts nothing.
+std::optional<single> read_quantity(input_reader& input, dialogue_output& output,
+                                    std::string_view prompt) {
+    write_dialogue_text(output, prompt);
+    // A reply too large for the arithmetic unit ends the run in here, so its
+    // line end is never written.
+    const std::optional<single> value = scan_reply(input);
+    write_dialogue_text(output, "\n");
+    return value;
+}
 
 // A question left unanswered must not turn into a made-up estimate: the
 // estimate meets a not-a-number and the run ends with an invalid-operation
