@@ -42,7 +42,8 @@ function(zembrisk_host_linux_program name folder)
     INSTALL_COMMAND ""
     BUILD_BYPRODUCTS ${folder}/zembrisk)
   file(GLOB_RECURSE inputs LIST_DIRECTORIES false CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/fpu/* ${PROJECT_SOURCE_DIR}/faults/* ${PROJECT_SOURCE_DIR}/estimator/*
+    ${PROJECT_SOURCE_DIR}/fpu/* ${PROJECT_SOURCE_DIR}/text/* ${PROJECT_SOURCE_DIR}/faults/*
+    ${PROJECT_SOURCE_DIR}/estimator/*
     ${PROJECT_SOURCE_DIR}/console/*.cpp ${PROJECT_SOURCE_DIR}/console/*.h
     ${PROJECT_SOURCE_DIR}/console/CMakeLists.txt ${PROJECT_SOURCE_DIR}/cmake/*.cmake)
   ExternalProject_Add_StepDependencies(${name} build

@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/dos/software_interrupt.h"
+#include "text/text_builder.h"
 
 namespace {
 
@@ -186,20 +187,11 @@ const char* system_error_text(int error) {
         break;
     }
     // As DOS itself names an error it has no message for.
-    static char text[] = "Extended Error 65535";
-    constexpr std::size_t digits_at = sizeof "Extended Error " - 1;
-    char reversed[5];
-    std::size_t count = 0;
-    auto n = static_cast<std::uint16_t>(error);
-    do {
-        reversed[count++] = static_cast<char>('0' + n % 10);
-        n = static_cast<std::uint16_t>(n / 10);
-    } while (n != 0);
-    for (std::size_t i = 0; i < count; ++i) {
-        text[digits_at + i] = reversed[count - 1 - i];
-    }
-    text[digits_at + count] = '\0';
-    return text;
+    static char buffer[sizeof "Extended Error 65535"];
+    text_builder text = text_builder_on(buffer);
+    text_append(text, "Extended Error ");
+    text_append_decimal(text, static_cast<std::uint16_t>(error));
+    return text_terminated(text);
 }
 
 void exit_process(int status) {

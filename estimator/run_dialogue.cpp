@@ -3,7 +3,6 @@
 
 #include "estimator/run_dialogue.h"
 
-#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -13,6 +12,7 @@
 #include "estimator/reply_scanner.h"
 #include "estimator/texts.h"
 #include "fpu/single.h"
+#include "text/text_builder.h"
 
 namespace {
 
@@ -52,12 +52,13 @@ constexpr single unanswered{single_default_quiet_nan};
 // too.
 int report_write_failure(int error) {
     char message[256];
-    const std::string_view reason = system_error_text(error);
-    const std::size_t room = sizeof message - write_failure_text.size() - 1;
-    char* end = std::copy(write_failure_text.begin(), write_failure_text.end(), message);
-    end = std::copy_n(reason.begin(), std::min(reason.size(), room), end);
-    *end++ = '\n';
-    (void)write_standard_error(message, static_cast<std::size_t>(end - message));
+    static_assert(write_failure_text.size() < sizeof message);
+    text_builder text = text_builder_on(message);
+    text_append(text, write_failure_text);
+    text_append(text, std::string_view(system_error_text(error)).substr(0, text_room(text) - 1));
+    text_append(text, '\n');
+    const std::string_view written = text_written(text);
+    (void)write_standard_error(written.data(), written.size());
     return 1;
 }
 

@@ -1,30 +1,16 @@
 #include "estimator/duration/fixed_point.h"
 
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "fpu/single.h"
+#include "text/text_builder.h"
 
 // The digits come from the single's exact binary value with integer
 // arithmetic only: no floating-point library, no locale, the same digits on
 // every platform.
 
 namespace {
-
-// Where the next character goes.
-struct text_cursor {
-    char* at;
-};
-
-void append(text_cursor& out, std::string_view text) {
-    std::memcpy(out.at, text.data(), text.size());
-    out.at += text.size();
-}
-
-void append(text_cursor& out, char c) {
-    *out.at++ = c;
-}
 
 constexpr int fraction_digits = 6;
 constexpr std::uint64_t millionths_per_unit = 1000000;
@@ -46,21 +32,6 @@ binary_value decompose(std::uint32_t magnitude_bits) {
         return {fraction, single_denormal_exponent};
     }
     return {fraction | single_integer_bit, biased - single_bias - single_fraction_bits};
-}
-
-void append_unsigned(text_cursor& out, std::uint64_t n, int at_least) {
-    char digits[20];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    for (; count < at_least; ++count) {
-        digits[count] = '0';
-    }
-    while (count > 0) {
-        append(out, digits[--count]);
-    }
 }
 
 // The value times 10^6, rounded to an integer with ties to even; the value
@@ -115,7 +86,7 @@ int whole_digits(binary_value v, char (&digits)[40]) {
 // digit of 5 followed by zeros only, and none rounds up to a 1 followed by
 // 18 zeros (the largest, 3.4028...e38, does not begin with 9s), but both
 // cases are handled all the same.
-void append_large(text_cursor& out, binary_value v) {
+void append_large(text_builder& out, binary_value v) {
     char digits[40];
     int count = whole_digits(v, digits);
     if (count > significant_digits) {
@@ -137,22 +108,22 @@ void append_large(text_cursor& out, binary_value v) {
             digits[count++] = '0';
         }
     }
-    append(out, std::string_view(digits, static_cast<std::size_t>(count)));
-    append(out, ".000000");
+    text_append(out, std::string_view(digits, static_cast<std::size_t>(count)));
+    text_append(out, ".000000");
 }
 
-void append_value(text_cursor& out, std::uint32_t bits) {
+void append_value(text_builder& out, std::uint32_t bits) {
     const bool negative = (bits & single_sign_bit) != 0;
     const std::uint32_t magnitude_bits = bits & ~single_sign_bit;
     if (magnitude_bits >= single_infinity) {
         // A NaN cannot come out of an estimate (comparing one stops the
         // run); it is written the way such a reply is typed.
-        append(out, negative ? '-' : '+');
-        append(out, magnitude_bits == single_infinity ? "INF" : "NAN");
+        text_append(out, negative ? '-' : '+');
+        text_append(out, magnitude_bits == single_infinity ? "INF" : "NAN");
         return;
     }
     if (negative) {
-        append(out, '-');
+        text_append(out, '-');
     }
     const binary_value v = decompose(magnitude_bits);
     const bool exact =
@@ -163,15 +134,13 @@ void append_value(text_cursor& out, std::uint32_t bits) {
         return;
     }
     const std::uint64_t millionths = to_millionths(v);
-    append_unsigned(out, millionths / millionths_per_unit, 1);
-    append(out, '.');
-    append_unsigned(out, millionths % millionths_per_unit, fraction_digits);
+    text_append_decimal(out, millionths / millionths_per_unit, 1);
+    text_append(out, '.');
+    text_append_decimal(out, millionths % millionths_per_unit, fraction_digits);
 }
 
 } // namespace
 
-char* write_fixed_point(single value, char* out) {
-    text_cursor cursor{out};
-    append_value(cursor, value.bits);
-    return cursor.at;
+void write_fixed_point(single value, text_builder& text) {
+    append_value(text, value.bits);
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "fpu/single.h"
+#include "text/text_builder.h"
 
 // A single written in fixed-point notation with six decimals: a "-" before
 // negative values (negative zero included), the integer digits, a point and
@@ -13,6 +14,6 @@
 // The longest text: the largest single, negative, in full.
 inline constexpr std::size_t fixed_point_max_length = 47;
 
-// Writes the text at `out`, which has room for fixed_point_max_length
-// characters, and returns where it ends.
-char* write_fixed_point(single value, char* out);
+// Appends the text to `text`, which needs room for fixed_point_max_length
+// characters.
+void write_fixed_point(single value, text_builder& text);

@@ -1,10 +1,10 @@
 #include "estimator/duration/result_line.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "estimator/duration/estimate.h"
 #include "estimator/duration/fixed_point.h"
+#include "text/text_builder.h"
 
 namespace {
 
@@ -39,10 +39,10 @@ static_assert(every_line_fits());
 
 result_line format_result_line(duration_estimate estimate) {
     result_line line{};
-    char* end = std::copy(result_opening.begin(), result_opening.end(), line.text);
-    end = write_fixed_point(estimate.value, end);
-    const std::string_view ending = result_ending(estimate.unit);
-    end = std::copy(ending.begin(), ending.end(), end);
-    line.length = static_cast<std::size_t>(end - line.text);
+    text_builder text = text_builder_on(line.text);
+    text_append(text, result_opening);
+    write_fixed_point(estimate.value, text);
+    text_append(text, result_ending(estimate.unit));
+    line.length = text_written(text).size();
     return line;
 }

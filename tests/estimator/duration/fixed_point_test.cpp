@@ -10,6 +10,7 @@
 #include "tests/support/fixed_point_oracle.h"
 #include "tests/support/host_single.h"
 #include "tests/support/table_case.h"
+#include "text/text_builder.h"
 
 // The expected digits were worked out from the exact binary value of each
 // single with exact rational arithmetic at authoring time.
@@ -25,11 +26,12 @@ struct value_case {
 using table::PrintTo;
 
 // The text, in a buffer of exactly the longest length: a longer one would
-// run past it, which the sanitizers catch.
+// be cut short, and differ from what is expected.
 std::string fixed_point_text(single value) {
-    char text[fixed_point_max_length];
-    const char* end = write_fixed_point(value, text);
-    return {text, static_cast<std::size_t>(end - text)};
+    char buffer[fixed_point_max_length];
+    text_builder text = text_builder_on(buffer);
+    write_fixed_point(value, text);
+    return std::string(text_written(text));
 }
 
 class fixed_point_test : public testing::TestWithParam<value_case> {};
