@@ -9,7 +9,8 @@
 // words for an infinite or undefined value in
 // estimator/duration/fixed_point.cpp. The fault report's own are with the
 // fault rules: the fault names in faults/fp_fault.cpp, the lines around
-// them in faults/report_fp_fault.cpp.
+// them in faults/report_fp_fault.cpp. Each platform's own words are with
+// its console (doc/MAINTAINING.md lists every home).
 
 // The banner, laid out for an 80-column screen: row 1 empty, the title on
 // row 2, the credit on row 4, the distribution line on row 6, and the first
