@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The DOS program against the Linux one, outside ctest (a few minutes).
+"""The DOS program against the Linux one: the test dos_vs_linux of the DOS
+build (`ctest --test-dir build/dos -R dos_vs_linux`).
 
   dos_vs_linux.py compare LINUX_PROGRAM RUNCASES.COM ZEMBRISK.COM
                   [--count N] [--seed S] [--jobs J] [--plant CASE]
@@ -12,9 +13,9 @@
       Times the reply in REPLY_FILE (with a rate of 1) in DOSBox at
       cycles=max and at cycles=fixed 20000, by the BIOS clock inside DOS.
 
-Run from the top of the repository after `cmake --workflow --preset dos`
-and a Linux build, for example:
-  tests/dos/dos_vs_linux.py compare build/debug/zembrisk \\
+By hand, from the top of the repository after `cmake --workflow --preset
+dos` (which builds the Linux program beside the DOS one), for example:
+  tests/dos/dos_vs_linux.py compare build/dos/tests/dos/linux/zembrisk \\
       build/dos/tests/dos/runcases.com build/dos/zembrisk.com --count 3000
 """
 
