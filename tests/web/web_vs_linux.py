@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""The web page against the Linux program, outside ctest (about a minute).
+"""The web page against the Linux program: the tests web_vs_linux_chromium
+and web_vs_linux_firefox of the web build.
 
   web_vs_linux.py LINUX_PROGRAM SITE [--count N] [--seed S] [--jobs J] [--plant CASE]
                   [--engine chromium|firefox]
@@ -9,7 +10,7 @@
       the whole input at once and a line at a time. Standard output, standard error and exit
       status must be the same, byte for byte.
 
-Run from the top of the repository after `cmake --workflow --preset web`:
+By hand, from the top of the repository after `cmake --workflow --preset web`:
   tests/web/web_vs_linux.py build/web/tests/web/linux/zembrisk build/web/site --count 3000
 """
 
