@@ -6,6 +6,8 @@ Chromium driven by Selenium, Chromium or Firefox driven through driver.mjs
 program through the page's script.
 
 chromium() needs a python3 that has Selenium (Debian's python3-selenium).
+Every browser starts in the environment that machine.py makes (the
+monospace font a run asks for).
 
   browser.py cases SITE MODE CASES RESULTS [ENGINE]
       Runs the program once per line of CASES (the input in hex) through
@@ -27,6 +29,9 @@ import subprocess
 import sys
 import tempfile
 import threading
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import machine  # noqa: E402
 
 CHROMIUM = "/usr/lib/chromium/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
@@ -189,12 +194,14 @@ def chromium(width=1000, height=800):
                      "--disable-component-update"]:
         options.add_argument(argument)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-    driver.set_script_timeout(600)
-    try:
-        yield driver
-    finally:
-        driver.quit()
+    with machine.browser_environment() as environment:
+        driver = webdriver.Chrome(service=Service(CHROMEDRIVER, env=environment),
+                                  options=options)
+        driver.set_script_timeout(600)
+        try:
+            yield driver
+        finally:
+            driver.quit()
 
 
 class node_driver:
@@ -202,12 +209,12 @@ class node_driver:
     Selenium's that the tests use (get, execute_script,
     execute_async_script) and the rest by name."""
 
-    def __init__(self, engine, width, height, **launch):
+    def __init__(self, engine, width, height, environment, **launch):
         folder = os.environ["ZEMBRISK_WEB_DRIVER"]
         self.engine = engine
         self.process = subprocess.Popen(
             [os.environ.get("ZEMBRISK_NODE", "node"), os.path.join(folder, "driver.mjs")],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=environment)
         self.version = self.request("launch", engine=engine, width=width, height=height,
                                     **launch)
 
@@ -241,11 +248,12 @@ class node_driver:
 def browser(engine, width=1000, height=800, **launch):
     """Chromium or Firefox, headless, through driver.mjs; `launch` goes to
     its launch request (Firefox's `prefs`, say)."""
-    driver = node_driver(engine, width, height, **launch)
-    try:
-        yield driver
-    finally:
-        driver.quit()
+    with machine.browser_environment() as environment:
+        driver = node_driver(engine, width, height, environment, **launch)
+        try:
+            yield driver
+        finally:
+            driver.quit()
 
 
 # Runs every case in the page, one after another; each input is hex.

@@ -70,11 +70,19 @@ const ops = {
         browser = await puppeteer.launch({
             browser: e.browser,
             executablePath: e.executablePath,
-            extraPrefsFirefox: prefs,
             headless: true,
             args: [...e.args, `--window-size=${width},${height}`],
             defaultViewport: { width, height },
             protocolTimeout: 600000,
+            // Firefox's pages may read fonts only where the machine keeps
+            // them: a folder of fonts the tests add must be let in.
+            extraPrefsFirefox: {
+                ...(process.env.ZEMBRISK_WEB_FONT_DIR
+                    ? { "security.sandbox.content.read_path_whitelist":
+                        `${process.env.ZEMBRISK_WEB_FONT_DIR}/` }
+                    : {}),
+                ...prefs,
+            },
         });
         page = (await browser.pages())[0] ?? (await browser.newPage());
         page.setDefaultTimeout(600000);
