@@ -84,8 +84,9 @@ def loading(site, one_file):
         page_press(driver, ["12", "Enter"])
         check("exit status 0" in wait_until(lambda: driver.execute_script(STATUS)),
               "served: no exit status after the run")
-        check(RESULT_VALUE in " ".join(page_rows(driver)[0]) and
-              RESULT_VALUE in driver.execute_script(said),
+        # The status line may come a frame before the screen is drawn.
+        check(wait_until(lambda: RESULT_VALUE in " ".join(page_rows(driver)[0]) and
+                         RESULT_VALUE in driver.execute_script(said)),
               "served: the result was not shown and announced")
         # Once loaded, the page needs its server no more.
         server.shutdown()
