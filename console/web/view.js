@@ -39,6 +39,12 @@ function take_field(view) {
     typed(view, change.text);
 }
 
+// The keys the field takes: the screen's own (keys.js) as edits of the
+// reply, text as it is typed. A paste is read from its input event, as
+// typed text is, and the field is spared inserting it (the reply it holds
+// is drawn again from the screen's reply anyway): a field given a long
+// paste lays it out first, which took about 3 s in each engine for ten
+// million digits, where the reply itself takes them in a tenth of that.
 function listen_to_keys(view) {
     const keys = view.keys;
     const selected = () =>
@@ -52,7 +58,8 @@ function listen_to_keys(view) {
     });
     keys.addEventListener("beforeinput", (e) => {
         const name = input_edit(e.inputType);
-        if (e.inputType === "insertText" && e.data !== null) {
+        const text = e.inputType === "insertText" || e.inputType === "insertFromPaste";
+        if (text && e.data !== null) {
             e.preventDefault();
             typed(view, e.data);
         } else if (name !== null) {
@@ -67,10 +74,6 @@ function listen_to_keys(view) {
     });
     // What an input method composed goes in at the caret.
     keys.addEventListener("compositionend", (e) => typed(view, e.data ?? ""));
-    keys.addEventListener("paste", (e) => {
-        e.preventDefault();
-        typed(view, e.clipboardData.getData("text"));
-    });
 }
 
 function listen_to_the_page(view, host) {

@@ -9,7 +9,6 @@
 //       arguments in `arguments`, resolving to what it returns
 //   {"op": "async_script", ...}   the same, B calling the last argument
 //   {"op": "keys", "keys": [...]}  text, a key's name ("Enter", "End") or "Ctrl-x"
-//   {"op": "paste", "text": T}    a paste into the focused element
 //   {"op": "click", "x": X, "y": Y}
 //   {"op": "viewport", "width": W, "height": H, "scale": S}   S: zoom
 //   {"op": "media", "features": [{"name": N, "value": V}]}   Chromium only
@@ -40,7 +39,6 @@ const axe_source = await readFile(createRequire(import.meta.url).resolve("axe-co
 let browser = null;
 let page = null;
 let cdp = null;
-let engine_name = null;
 
 // Selenium's way of running a script, which the Python tests share: the
 // body of a function, its arguments given as `arguments`.
@@ -66,7 +64,6 @@ async function press(key) {
 const ops = {
     async launch({ engine, width = 1000, height = 800, prefs = {} }) {
         const e = engines[engine];
-        engine_name = engine;
         browser = await puppeteer.launch({
             browser: e.browser,
             executablePath: e.executablePath,
@@ -107,19 +104,6 @@ const ops = {
             await press(key);
         }
     },
-    // Firefox gives a paste event made by a script an empty clipboard: there
-    // the text arrives as a paste that no handler took, in the field itself
-    // at its caret (and nowhere when the focus is not in a field).
-    paste: ({ text }) =>
-        page.evaluate(call(engine_name === "firefox" ? `const keys = document.activeElement;
-            if (!("setRangeText" in keys)) return;
-            keys.setRangeText(arguments[0], keys.selectionStart, keys.selectionEnd, "end");
-            keys.dispatchEvent(new InputEvent("input",
-                { inputType: "insertFromPaste", data: arguments[0], bubbles: true }));` :
-            `const data = new DataTransfer();
-            data.setData("text/plain", arguments[0]);
-            document.activeElement.dispatchEvent(new ClipboardEvent("paste",
-                { clipboardData: data, bubbles: true, cancelable: true }));`, [text], false)),
     click: ({ x, y }) => page.mouse.click(x, y),
     viewport: ({ width, height, scale = 1 }) =>
         page.setViewport({ width, height, deviceScaleFactor: scale }),

@@ -23,23 +23,41 @@ def page_rows(driver):
         return [rows, [+frame.dataset.row, +frame.dataset.column]];""")
 
 
+# paste(text) into the focused element, as both engines make a paste
+# from the clipboard (a script's own paste event pastes nothing): the paste
+# event, then, unless a handler cancels it and in a field only, the input
+# event before the insertion with the text as its data, then the insertion
+# at the caret and its input event. clipboard_test.py holds the page's
+# handling of the browsers' own pastes, in both engines, to what this
+# gives.
+PASTE_TEXT = """
+function paste(text) {
+    const field = document.activeElement;
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    const pasted = field.dispatchEvent(new ClipboardEvent('paste',
+        { clipboardData: data, bubbles: true, cancelable: true }));
+    if (!pasted || !('setRangeText' in field) || !field.dispatchEvent(new InputEvent(
+        'beforeinput',
+        { inputType: 'insertFromPaste', data: text, bubbles: true, cancelable: true }))) {
+        return;
+    }
+    field.setRangeText(text, field.selectionStart, field.selectionEnd, 'end');
+    field.dispatchEvent(new InputEvent('input',
+        { inputType: 'insertFromPaste', data: text, bubbles: true }));
+}
+"""
+PASTE = PASTE_TEXT + "paste(arguments[0]);"
+
+
 def page_press(driver, keys):
     """Each key: text, "Enter", "Backspace", "Ctrl-D", ("ctrl", letter), a
     Selenium key, or ("paste", text)."""
-    if isinstance(driver, browser.node_driver):
-        for key in keys:
-            if isinstance(key, tuple) and key[0] == "paste":
-                driver.request("paste", text=key[1])
-            else:
-                driver.request("keys", keys=[key])
-        return
     for key in keys:
         if isinstance(key, tuple) and key[0] == "paste":
-            driver.execute_script("""
-                const data = new DataTransfer();
-                data.setData('text/plain', arguments[0]);
-                document.activeElement.dispatchEvent(new ClipboardEvent('paste',
-                    { clipboardData: data, bubbles: true, cancelable: true }));""", key[1])
+            driver.execute_script(PASTE, key[1])
+        elif isinstance(driver, browser.node_driver):
+            driver.request("keys", keys=[key])
         elif key == "Ctrl-D" or isinstance(key, tuple) and key[0] == "ctrl":
             letter = "d" if key == "Ctrl-D" else key[1]
             ActionChains(driver).key_down(Keys.CONTROL).send_keys(letter).key_up(

@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 from checks import check, run_checks, wait_until  # noqa: E402
 from dialogue import RESULT_VALUE  # noqa: E402
-from page import open_page, page_press, page_rows, set_window  # noqa: E402
+from page import PASTE_TEXT, open_page, page_press, page_rows, set_window  # noqa: E402
 from terminal import tmux_terminal  # noqa: E402
 
 # A dialogue is a list of steps, each a list of keys: text, "Enter",
@@ -157,12 +157,8 @@ def memory(site):
         heap = "gc(); gc(); return performance.memory.usedJSHeapSize;"
         size = "return document.querySelector('.zembrisk').zembrisk_memory.buffer.byteLength;"
         before = (driver.execute_script(heap), driver.execute_script(size))
-        driver.execute_script("""
-            const data = new DataTransfer();
-            data.setData('text/plain', '900.' + '0'.repeat(arguments[0] - 3) + ' 12');
-            document.activeElement.dispatchEvent(new ClipboardEvent('paste',
-                { clipboardData: data, bubbles: true, cancelable: true }));
-            """, digits)
+        driver.execute_script(
+            PASTE_TEXT + "paste('900.' + '0'.repeat(arguments[0] - 3) + ' 12');", digits)
         page_press(driver, ["Enter"])
         check(wait_until(lambda: RESULT_VALUE in " ".join(page_rows(driver)[0]), 60),
               "no result for the ten-million-digit reply")
