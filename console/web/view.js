@@ -45,17 +45,9 @@ function take_field(view) {
 // is drawn again from the screen's reply anyway): a field given a long
 // paste lays it out first, which took about 3 s in each engine for ten
 // million digits, where the reply itself takes them in a tenth of that.
-function listen_to_keys(view) {
+function listen_to_keys(view, on_key) {
     const keys = view.keys;
-    const selected = () =>
-        String(view.document.getSelection()) !== "" || keys.selectionStart !== keys.selectionEnd;
-    keys.addEventListener("keydown", (e) => {
-        const name = key_edit(e, selected);
-        if (name !== null) {
-            edit(view, edits[name]);
-            e.preventDefault();
-        }
-    });
+    keys.addEventListener("keydown", on_key);
     keys.addEventListener("beforeinput", (e) => {
         const name = input_edit(e.inputType);
         const text = e.inputType === "insertText" || e.inputType === "insertFromPaste";
@@ -74,6 +66,68 @@ function listen_to_keys(view) {
     });
     // What an input method composed goes in at the caret.
     keys.addEventListener("compositionend", (e) => typed(view, e.data ?? ""));
+}
+
+// A key's edit of the reply (keys.js), made for a keydown meant for the
+// field.
+function key_handler(view) {
+    const keys = view.keys;
+    const selected = () =>
+        String(view.document.getSelection()) !== "" || keys.selectionStart !== keys.selectionEnd;
+    return (e) => {
+        const name = key_edit(e, selected);
+        if (name !== null) {
+            edit(view, edits[name]);
+            e.preventDefault();
+        }
+    };
+}
+
+const modifiers = new Set(["Alt", "AltGraph", "CapsLock", "Control", "Meta", "Shift"]);
+
+// A terminal's selection does not take the keyboard. Selecting the
+// screen's text takes the focus from the field; while that selection
+// stands, a key typed (not a shortcut of the browser's, as Ctrl-C's copy)
+// gives the field the focus back and is the field's, and a copy gives it
+// back once it is done.
+function keys_beside_a_selection(view, on_key) {
+    // The page's listeners go with the screen, at the first event after.
+    const listening = new AbortController();
+    const selecting = () => {
+        if (view.closed) {
+            listening.abort();
+            return false;
+        }
+        const selection = view.document.getSelection();
+        const active = view.document.activeElement;
+        return (
+            view.queue !== null &&
+            !selection.isCollapsed &&
+            view.frame.contains(selection.anchorNode) &&
+            view.frame.contains(selection.focusNode) &&
+            (active === null || active === view.document.body)
+        );
+    };
+    view.document.addEventListener(
+        "keydown",
+        (e) => {
+            if (!e.ctrlKey && !e.altKey && !e.metaKey && !modifiers.has(e.key) && selecting()) {
+                give_keys(view);
+                on_key(e);
+            }
+        },
+        { capture: true, signal: listening.signal },
+    );
+    view.document.addEventListener(
+        "copy",
+        () => {
+            if (selecting()) {
+                // Once the copy has taken the selection.
+                setTimeout(() => view.queue !== null && give_keys(view));
+            }
+        },
+        { signal: listening.signal },
+    );
 }
 
 function listen_to_the_page(view, host) {
@@ -156,7 +210,9 @@ export function mount_screen(host, options, module_bytes) {
         watcher: null,
     };
     view.program = run_input(view);
-    listen_to_keys(view);
+    const on_key = key_handler(view);
+    listen_to_keys(view, on_key);
+    keys_beside_a_selection(view, on_key);
     listen_to_the_page(view, host);
     draw(view);
     start_run(view);

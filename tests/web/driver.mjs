@@ -10,6 +10,7 @@
 //   {"op": "async_script", ...}   the same, B calling the last argument
 //   {"op": "keys", "keys": [...]}  text, a key's name ("Enter", "End") or "Ctrl-x"
 //   {"op": "click", "x": X, "y": Y}
+//   {"op": "drag", "from": [X, Y], "to": [X, Y]}   the left button held between
 //   {"op": "viewport", "width": W, "height": H, "scale": S}   S: zoom
 //   {"op": "media", "features": [{"name": N, "value": V}]}   Chromium only
 //   {"op": "cdp", "method": M, "params": {...}}               Chromium only
@@ -105,6 +106,12 @@ const ops = {
         }
     },
     click: ({ x, y }) => page.mouse.click(x, y),
+    async drag({ from, to }) {
+        await page.mouse.move(...from);
+        await page.mouse.down();
+        await page.mouse.move(...to, { steps: 5 });
+        await page.mouse.up();
+    },
     viewport: ({ width, height, scale = 1 }) =>
         page.setViewport({ width, height, deviceScaleFactor: scale }),
     // Through the protocol itself: puppeteer refuses forced-colors.
