@@ -11,6 +11,18 @@ import { mount_screen } from "./view.js";
 
 const standard_error = 2;
 
+// What a wrong argument is, in a message.
+function kind(value) {
+    return value === null ? "null" : Array.isArray(value) ? "an array" : typeof value;
+}
+
+function options_of(name, options) {
+    if (typeof options !== "object" || options === null) {
+        throw new TypeError(`zembrisk: ${name}() takes its options as an object, not ${kind(options)}`);
+    }
+    return options;
+}
+
 function as_bytes(input) {
     if (typeof input === "string") {
         return new TextEncoder().encode(input);
@@ -23,7 +35,7 @@ function as_bytes(input) {
     }
     throw new TypeError(
         "zembrisk: run() takes a string, a Uint8Array, an ArrayBuffer or a function that " +
-            `gives a promise of one, not ${input === null ? "null" : typeof input}`,
+            `gives a promise of one, not ${kind(input)}`,
     );
 }
 
@@ -34,7 +46,10 @@ function as_bytes(input) {
 // wrote and its exit status; `options.signal`, an AbortSignal, cancels the
 // run, which then rejects with the signal's reason.
 export async function run(input, options = {}) {
-    const signal = options.signal;
+    const signal = options_of("run", options).signal;
+    if (signal !== undefined && !(signal instanceof AbortSignal)) {
+        throw new TypeError(`zembrisk: run() takes an AbortSignal as signal, not ${kind(signal)}`);
+    }
     signal?.throwIfAborted();
     const queue =
         typeof input === "function"
@@ -73,5 +88,5 @@ export async function run(input, options = {}) {
 // Puts a live screen on `host`, an element of the page (see view.js), its
 // module fetched beside this script.
 export function mount(host, options = {}) {
-    return mount_screen(host, options, module_bytes);
+    return mount_screen(host, options_of("mount", options), module_bytes);
 }

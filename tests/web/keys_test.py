@@ -13,7 +13,8 @@ check by check (each a ctest test):
       prompts that read them.
   keys_test.py session SITE
       close(), removing the screen, an AbortSignal; the errors of a wrong
-      element, a wrong input and a fetch that the page's policy refuses.
+      element, input, signal or options, and of a fetch that the page's
+      policy refuses.
   keys_test.py reading SITE
       Rows copied and read without padding; the cursor on its cell, as
       high as a row, with larger line height and letter spacing too.
@@ -253,6 +254,9 @@ out.whole = await settled(run('900 12\\n', { signal: new AbortController().signa
 out.null_element = thrown(() => mount(null));
 out.selector = thrown(() => mount('#a'));
 out.input = await settled(run(42));
+out.signal = await settled(run('900 12\\n', { signal: 'x' }));
+out.options = await settled(run('900 12\\n', null));
+out.mount_options = thrown(() => mount(document.createElement('div'), 5));
 } catch (e) {
     out.failed = String(e);
 }
@@ -295,6 +299,13 @@ def session(site):
               "mount(\"#a\"): %r" % got["selector"])
         check(got["input"][0] == "rejected" and "run() takes a string" in got["input"][1],
               "run(42): %r" % got["input"])
+        check(got["signal"] == ["rejected", "TypeError: zembrisk: run() takes an AbortSignal as "
+                                "signal, not string"], "run(input, { signal: 'x' }): %r"
+              % got["signal"])
+        check(got["options"] == ["rejected", "TypeError: zembrisk: run() takes its options as an "
+                                 "object, not null"], "run(input, null): %r" % got["options"])
+        check(got["mount_options"] == "TypeError: zembrisk: mount() takes its options as an "
+              "object, not number", "mount(element, 5): %r" % got["mount_options"])
         driver.get(server.url + "strict.html")
         status = wait_until(lambda: driver.execute_script(STATUS))
         check("connect-src" in status,
