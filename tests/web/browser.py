@@ -68,7 +68,8 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
             return
         body = page.encode("utf-8")
         self.send_response(200)
-        self.send_header("Content-Type", "text/html; charset=utf-8")
+        kind = self.extensions_map.get(os.path.splitext(self.file_name())[1], "text/html")
+        self.send_header("Content-Type", kind + "; charset=utf-8")
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
@@ -142,9 +143,10 @@ def serve(folder):
     the paths the pages asked for, `worker_requests` those of the service
     worker, whose `delays` (a file name's end: seconds) slows files,
     whose `stalls` (a file name's end: (bytes, seconds)) stops a file
-    before those bytes for a while, whose `pages` (a name: HTML) are pages
-    served beside the folder's files (HOST, the page that embeds the
-    screen, is there from the start), and whose `no_store` keeps every
+    before those bytes for a while, whose `pages` (a name: text) are pages
+    and their scripts, served beside the folder's files as their names'
+    endings say (HOST, the page that embeds the screen, is there from the
+    start), and whose `no_store` keeps every
     answer out of the browser's cache."""
     handler = functools.partial(_Handler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)

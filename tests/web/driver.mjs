@@ -17,6 +17,8 @@
 //   {"op": "screenshot", "path": P}
 //   {"op": "before_scripts", "source": S}   S runs in each new page first
 //   {"op": "audit", "context": C}  axe-core's violations on the page
+//   {"op": "console"}   the errors and warnings the pages logged, and their
+//       uncaught errors, since the last such request
 //   {"op": "quit"}
 // An answer is {"value": ...} or {"error": "..."}.
 
@@ -40,6 +42,7 @@ const axe_source = await readFile(createRequire(import.meta.url).resolve("axe-co
 let browser = null;
 let page = null;
 let cdp = null;
+let logged = [];
 
 // Selenium's way of running a script, which the Python tests share: the
 // body of a function, its arguments given as `arguments`.
@@ -84,6 +87,12 @@ const ops = {
         });
         page = (await browser.pages())[0] ?? (await browser.newPage());
         page.setDefaultTimeout(600000);
+        page.on("console", (m) => {
+            if (m.type() === "error" || m.type() === "warn") {
+                logged.push(`${m.type()}: ${m.text()} (${m.location()?.url ?? ""})`);
+            }
+        });
+        page.on("pageerror", (e) => logged.push(`uncaught: ${e.message ?? e}`));
         if (engine === "chromium") {
             cdp = await page.createCDPSession();
         }
@@ -129,6 +138,11 @@ const ops = {
                 ({ id: v.id, impact: v.impact, help: v.help,
                    nodes: v.nodes.map((n) => n.target.join(" ")) })))`);
         return result;
+    },
+    console() {
+        const messages = logged;
+        logged = [];
+        return messages;
     },
     async quit() {
         await browser?.close();

@@ -1,12 +1,13 @@
-"""Zembrisk embedded in other pages (a ctest test):
+"""Zembrisk embedded in other pages, in Chromium or Firefox driven through
+driver.mjs (a ctest test):
 
-  embedding_test.py embedding SITE README
-      The README's embedding example, run as written, and a screen mounted
-      in a shadow tree, styled there.
+  embedding_test.py embedding SITE README ENGINE
+      The README's embedding example, run as written (its page, with its
+      policy, and its script beside zembrisk.js): the answer shown, the
+      screen's first prompt, nothing in the console. A screen mounted in a
+      shadow tree, styled there.
 
-Run with a python3 that has Selenium (Debian's python3-selenium) and Pillow
-(python3-pil), with ZEMBRISK_PRINT_DIALOGUE naming the program that prints
-the dialogue's texts and ZEMBRISK_WEB_DRIVER the folder of driver.mjs.
+Run as the other checks are (ZEMBRISK_PRINT_DIALOGUE, ZEMBRISK_WEB_DRIVER).
 """
 
 import os
@@ -19,41 +20,59 @@ from checks import check, run_checks, wait_until  # noqa: E402
 from dialogue import RESULT, SIZE_PROMPT  # noqa: E402
 
 
-def embedding(site, readme):
+def example(readme):
+    """The README's embedding example: its page, and its scripts by the
+    names their first lines give them ("// answer.js")."""
     with open(readme) as f:
         text = f.read()
-    found = re.search(r"^#+ The web page\n.*?```html\n(.*?)```", text, re.S | re.M)
-    if not check(found, "the README's web page section has no html example"):
+    section = re.search(r"^#+ The web page\n(.*?)^#+ ", text, re.S | re.M)
+    blocks = re.findall(r"```(html|js)\n(.*?)```", section.group(1) if section else "", re.S)
+    page = [body for kind, body in blocks if kind == "html"]
+    scripts = {re.match(r"// (\S+)", body).group(1): body for kind, body in blocks
+               if kind == "js" and re.match(r"// \S+", body)}
+    return (page[0] if page else None), scripts
+
+
+ANSWER = "return document.querySelector('pre')?.textContent ?? '';"
+SCREEN = "return document.querySelector('.zembrisk-screen')?.textContent ?? '';"
+SHADOW = browser.host_page(
+    '<div id="host"></div>',
+    'const root = document.getElementById("host").attachShadow({ mode: "open" });\n'
+    'mount(root.appendChild(document.createElement("div")));')
+
+SHADOW_STYLE = """
+const screen = document.getElementById('host').shadowRoot?.querySelector('.zembrisk-screen');
+if (!screen?.textContent.includes(arguments[0])) return null;
+const s = getComputedStyle(screen);
+return [s.color, s.backgroundColor];"""
+
+
+def embedding(site, readme, engine):
+    page, scripts = example(readme)
+    if not check(page and scripts, "the README's web page section has no page and script"):
         return
-    example = found.group(1)
-    with browser.serve(site) as server, browser.chromium() as driver:
-        server.pages["host.html"] = browser.host_page(example)
-        # A host that keeps the screen in a shadow tree, as a custom element does.
-        server.pages["shadow.html"] = browser.host_page(
-            '<div id="host"></div>',
-            'const root = document.getElementById("host").attachShadow({ mode: "open" });\n'
-            'mount(root.appendChild(document.createElement("div")));')
+    with browser.serve(site) as server, browser.browser(engine) as driver:
+        server.pages.update(scripts)
+        server.pages["host.html"] = browser.host_page(page)
+        server.pages["shadow.html"] = SHADOW
         driver.get(server.url + "host.html")
-        shown = wait_until(lambda: driver.execute_script(
-            "return document.querySelector('pre')?.textContent ?? ''"))
-        check(RESULT in shown,
-              "the README's example shows %r" % shown)
-        check(driver.execute_script("return !!document.querySelector('.zembrisk')"),
-              "the README's example mounts no screen")
+        shown = wait_until(lambda: RESULT in driver.execute_script(ANSWER) and
+                           SIZE_PROMPT in driver.execute_script(SCREEN))
+        check(shown, "the README's example shows %r and a screen of %r"
+              % (driver.execute_script(ANSWER), driver.execute_script(SCREEN)))
+        # (Firefox asks for a page's favicon.ico by itself: the example's
+        # policy refuses it, as it should.)
+        logged = [m for m in driver.request("console") if "/favicon.ico" not in m]
+        check(logged == [], "the README's example logged: %r" % logged)
+
         driver.get(server.url + "shadow.html")
-        styled = wait_until(lambda: driver.execute_script("""
-            const screen = document.getElementById('host').shadowRoot
-                ?.querySelector('.zembrisk-screen');
-            if (!screen?.textContent.includes(arguments[0])) return null;
-            const s = getComputedStyle(screen);
-            return [s.color, s.backgroundColor];""", SIZE_PROMPT))
+        styled = wait_until(lambda: driver.execute_script(SHADOW_STYLE, SIZE_PROMPT))
         check(styled == ["rgb(170, 170, 170)", "rgb(0, 0, 0)"],
               "a screen in a shadow tree is not light grey on black: %r" % styled)
 
 
 def main(argv):
-    checks = {"embedding": (embedding, 2)}
-    return run_checks(argv, checks, __doc__)
+    return run_checks(argv, {"embedding": (embedding, 3)}, __doc__)
 
 
 if __name__ == "__main__":
