@@ -24,7 +24,7 @@ function load(module_bytes) {
         compiled.set(
             module_bytes,
             module_bytes()
-                .then((bytes) => new WebAssembly.Module(bytes))
+                .then(compile)
                 .catch((error) => {
                     compiled.delete(module_bytes);
                     throw error;
@@ -32,6 +32,24 @@ function load(module_bytes) {
         );
     }
     return compiled.get(module_bytes);
+}
+
+// A module the engine finds valid that still does not compile was refused
+// by the page's Content-Security-Policy: said so, naming the source it must
+// allow, where one engine names another ('unsafe-eval') and the other none.
+function compile(bytes) {
+    try {
+        return new WebAssembly.Module(bytes);
+    } catch (error) {
+        if (!WebAssembly.validate(bytes)) {
+            throw error;
+        }
+        throw new Error(
+            "the page's Content-Security-Policy refused to compile the module: its script-src " +
+                "must allow 'wasm-unsafe-eval'",
+            { cause: error },
+        );
+    }
 }
 
 // Input that arrives in pieces. `take(capacity)` gives the bytes that wait

@@ -4,8 +4,9 @@ driver.mjs (a ctest test):
   embedding_test.py embedding SITE README ENGINE
       The README's embedding example, run as written (its page, with its
       policy, and its script beside zembrisk.js): the answer shown, the
-      screen's first prompt, nothing in the console. A screen mounted in a
-      shadow tree, styled there.
+      screen's first prompt, nothing in the console. The same page with a
+      policy that does not allow 'wasm-unsafe-eval': the status line and
+      run() name it. A screen mounted in a shadow tree, styled there.
 
 Run as the other checks are (ZEMBRISK_PRINT_DIALOGUE, ZEMBRISK_WEB_DRIVER).
 """
@@ -35,6 +36,17 @@ def example(readme):
 
 ANSWER = "return document.querySelector('pre')?.textContent ?? '';"
 SCREEN = "return document.querySelector('.zembrisk-screen')?.textContent ?? '';"
+# The status line once a run has ended, before it (or its screen) is there.
+STATUS = "return document.querySelector('.zembrisk-status:not([hidden])')?.textContent ?? '';"
+
+MOUNT = 'import { mount } from "./zembrisk.js";\nmount(document.getElementById("screen"));\n'
+
+REFUSED = """
+const done = arguments[arguments.length - 1];
+import('./zembrisk.js').then(({ run }) => run('900 12\\n'))
+    .then(() => done('ran'), (e) => done(e.message));
+"""
+
 SHADOW = browser.host_page(
     '<div id="host"></div>',
     'const root = document.getElementById("host").attachShadow({ mode: "open" });\n'
@@ -54,16 +66,33 @@ def embedding(site, readme, engine):
     with browser.serve(site) as server, browser.browser(engine) as driver:
         server.pages.update(scripts)
         server.pages["host.html"] = browser.host_page(page)
+        # The example's policy without 'wasm-unsafe-eval', on a page that
+        # mounts a screen from a file.
+        policy = re.search(r"<meta http-equiv=.*?>\n", page, re.S)
+        server.pages["mount.js"] = MOUNT
+        server.pages["no-wasm.html"] = browser.host_page(
+            '<div id="screen"></div>\n<script type="module" src="mount.js"></script>',
+            head=(policy.group(0) if policy else "").replace(" 'wasm-unsafe-eval'", ""))
         server.pages["shadow.html"] = SHADOW
         driver.get(server.url + "host.html")
         shown = wait_until(lambda: RESULT in driver.execute_script(ANSWER) and
                            SIZE_PROMPT in driver.execute_script(SCREEN))
+        check(policy and "'wasm-unsafe-eval'" in policy.group(0),
+              "the README's example has no policy that allows its module")
         check(shown, "the README's example shows %r and a screen of %r"
               % (driver.execute_script(ANSWER), driver.execute_script(SCREEN)))
         # (Firefox asks for a page's favicon.ico by itself: the example's
         # policy refuses it, as it should.)
         logged = [m for m in driver.request("console") if "/favicon.ico" not in m]
         check(logged == [], "the README's example logged: %r" % logged)
+
+        driver.get(server.url + "no-wasm.html")
+        status = wait_until(lambda: driver.execute_script(STATUS))
+        check("'wasm-unsafe-eval'" in status,
+              "without 'wasm-unsafe-eval', the status line says %r" % status)
+        message = driver.execute_async_script(REFUSED)
+        check("'wasm-unsafe-eval'" in message,
+              "without 'wasm-unsafe-eval', run() says %r" % message)
 
         driver.get(server.url + "shadow.html")
         styled = wait_until(lambda: driver.execute_script(SHADOW_STYLE, SIZE_PROMPT))
