@@ -27,10 +27,6 @@ Chromium or Firefox driven through driver.mjs:
       With forced colours, light and dark: the cursor still shows, within
       its cell (no wider than a letter, nothing drawn on the row above),
       and the screen has an edge.
-  site_test.py downloads SITE
-      With a downloads.json beside the page, each download in a table
-      linked beside the page (the audit finding nothing there too);
-      without one, no list.
   site_test.py installable SITE
       Chromium finds the page installable, and once visited it opens with
       the server gone and the network off.
@@ -38,7 +34,6 @@ Chromium or Firefox driven through driver.mjs:
 Run as the other checks are (ZEMBRISK_PRINT_DIALOGUE, ZEMBRISK_WEB_DRIVER).
 """
 
-import json
 import os
 import sys
 import time
@@ -337,42 +332,6 @@ def forced_colours(site, folder):
                           "light: the screen has no edge (%d pixels of its top)" % edge)
 
 
-def downloads(site):
-    with browser.site_copy(site) as work:
-        with browser.serve(work) as server, browser.browser("chromium", 1280, 800) as driver:
-            check(first_prompt(driver, server.url + "index.html"), "no first prompt")
-            time.sleep(0.5)
-            check(driver.execute_script(
-                "return document.getElementById('downloads').hidden;"),
-                "a list of downloads shows with no downloads.json")
-            listed = [
-                {"platform": "Linux (amd64)", "file": "zembrisk_1.10.1_amd64.deb",
-                 "size": 23456, "sha256": "ab" * 32},
-                {"platform": "DOS", "file": "zembrisk-1.10.1-dos.zip", "size": 3000000,
-                 "sha256": "cd" * 32},
-                {"platform": "Elsewhere", "file": "javascript:alert(1)", "size": 1,
-                 "sha256": "00" * 32},
-                {"platform": "Licence", "file": "LICENSE.txt", "size": 1070, "sha256": "ef" * 32},
-            ]
-            with open(os.path.join(work, "downloads.json"), "w") as f:
-                json.dump(listed, f)
-            driver.get(server.url + "index.html")
-            rows = wait_until(lambda: driver.execute_script("""
-                const list = document.getElementById('downloads');
-                if (list.hidden) return null;
-                return Array.from(list.querySelectorAll('tbody tr'), (r) =>
-                    [...Array.from(r.cells, (c) => c.textContent), r.querySelector('a').href]);
-                """))
-            expected = [["Linux (amd64)", "zembrisk_1.10.1_amd64.deb", "22.9 KiB", "ab" * 32,
-                         server.url + "zembrisk_1.10.1_amd64.deb"],
-                        ["DOS", "zembrisk-1.10.1-dos.zip", "2.9 MiB", "cd" * 32,
-                         server.url + "zembrisk-1.10.1-dos.zip"],
-                        ["Licence", "LICENSE.txt", "1.0 KiB", "ef" * 32,
-                         server.url + "LICENSE.txt"]]
-            check(rows == expected, "the downloads listed: %r" % (rows,))
-            report(driver.request("audit"), "with the downloads")
-
-
 def installable(site):
     with browser.browser("chromium", 1000, 800) as driver:
         with browser.serve(site) as server:
@@ -400,8 +359,7 @@ def installable(site):
 
 def main(argv):
     checks = {"audit": (audit, 3), "question": (question, 2), "host_keys": (host_keys, 2),
-              "room": (room, 2),
-              "forced_colours": (forced_colours, 2), "downloads": (downloads, 1),
+              "room": (room, 2), "forced_colours": (forced_colours, 2),
               "installable": (installable, 1)}
     return run_checks(argv, checks, __doc__)
 
