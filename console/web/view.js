@@ -42,9 +42,10 @@ function take_field(view) {
 // The keys the field takes: the screen's own (keys.js) as edits of the
 // reply, text as it is typed. A paste is read from its input event, as
 // typed text is, and the field is spared inserting it (the reply it holds
-// is drawn again from the screen's reply anyway): a field given a long
-// paste lays it out first, which took about 3 s in each engine for ten
-// million digits, where the reply itself takes them in a tenth of that.
+// is drawn again from the screen's reply anyway): a field left to insert
+// a long paste lays it out first, which took about 3 s in each engine for
+// ten million digits, where a paste cancelled here took a tenth of a
+// second.
 function listen_to_keys(view, on_key) {
     const keys = view.keys;
     keys.addEventListener("keydown", on_key);
