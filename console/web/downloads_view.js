@@ -24,32 +24,33 @@ function file_link(file) {
     return link;
 }
 
-// Copies the checksum whole, however little of it the table shows; where
-// the clipboard is not open to the page, the checksum is selected instead,
-// to be copied as any text is.
-async function copy(section, code, file) {
-    const said = section.querySelector(".downloads-said");
-    try {
-        await navigator.clipboard.writeText(code.textContent);
-        said.textContent = `Copied the SHA-256 of ${file}.`;
-    } catch {
-        document.getSelection().selectAllChildren(code);
-        said.textContent = `The SHA-256 of ${file} is selected, to copy.`;
-    }
-}
-
+// Copies the checksum whole, however little of it the table shows, and
+// says so. (Where the page has no clipboard, a page not served securely,
+// there is no button: SHA256SUMS has every checksum whole.)
 function checksum(section, row, d) {
     const c = cell(row, "td", "");
     c.className = "sha256";
-    const code = Object.assign(document.createElement("code"), { textContent: d.sha256 });
+    c.append(Object.assign(document.createElement("code"), { textContent: d.sha256 }));
+    if (!navigator.clipboard) {
+        return;
+    }
     const button = Object.assign(document.createElement("button"), {
         type: "button",
         textContent: "Copy",
     });
     button.setAttribute("aria-label", `Copy the SHA-256 of ${d.file}`);
-    button.addEventListener("click", () => copy(section, code, d.file));
-    c.append(code, button);
+    button.addEventListener("click", () =>
+        navigator.clipboard.writeText(d.sha256).then(
+            () => say(section, `Copied the SHA-256 of ${d.file}.`),
+            () => say(section, "The browser refused the copy."),
+        ),
+    );
+    c.append(button);
 }
+
+const say = (section, words) => {
+    section.querySelector(".downloads-said").textContent = words;
+};
 
 function show(section, list) {
     const { rows, signed } = listed(list);

@@ -45,9 +45,8 @@ function compile(bytes) {
             throw error;
         }
         throw new Error(
-            "the page's Content-Security-Policy refused to compile the module: its script-src " +
-                "must allow 'wasm-unsafe-eval'",
-            { cause: error },
+            "the page's Content-Security-Policy refused to compile the module: its " +
+                "script-src must allow 'wasm-unsafe-eval'",
         );
     }
 }

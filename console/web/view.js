@@ -84,21 +84,16 @@ function key_handler(view) {
     };
 }
 
-const modifiers = new Set(["Alt", "AltGraph", "CapsLock", "Control", "Meta", "Shift"]);
-
 // A terminal's selection does not take the keyboard. Selecting the
 // screen's text takes the focus from the field; while that selection
-// stands, a key typed (not a shortcut of the browser's, as Ctrl-C's copy)
-// gives the field the focus back and is the field's, and a copy gives it
-// back once it is done.
+// stands, a key the field takes (a character, or a key of the screen's
+// own, without Ctrl, Alt or Meta: those are the browser's shortcuts) gives
+// the field the focus back and is the field's, and Ctrl-C gives it back
+// once its copy has taken the selection.
 function keys_beside_a_selection(view, on_key) {
-    // The page's listeners go with the screen, at the first event after.
+    // The page's listener goes with the screen, at the first key after.
     const listening = new AbortController();
     const selecting = () => {
-        if (view.closed) {
-            listening.abort();
-            return false;
-        }
         const selection = view.document.getSelection();
         const active = view.document.activeElement;
         return (
@@ -109,26 +104,24 @@ function keys_beside_a_selection(view, on_key) {
             (active === null || active === view.document.body)
         );
     };
-    view.document.addEventListener(
-        "keydown",
-        (e) => {
-            if (!e.ctrlKey && !e.altKey && !e.metaKey && !modifiers.has(e.key) && selecting()) {
-                give_keys(view);
-                on_key(e);
+    const key = (e) => {
+        if (view.closed) {
+            listening.abort();
+            return;
+        }
+        if (e.altKey || e.metaKey || !selecting()) {
+            return;
+        }
+        if (e.ctrlKey) {
+            if (e.key.toLowerCase() === "c") {
+                setTimeout(() => give_keys(view));
             }
-        },
-        { capture: true, signal: listening.signal },
-    );
-    view.document.addEventListener(
-        "copy",
-        () => {
-            if (selecting()) {
-                // Once the copy has taken the selection.
-                setTimeout(() => view.queue !== null && give_keys(view));
-            }
-        },
-        { signal: listening.signal },
-    );
+        } else if (e.key.length === 1 || key_edit(e, () => false) !== null) {
+            give_keys(view);
+            on_key(e);
+        }
+    };
+    view.document.addEventListener("keydown", key, { capture: true, signal: listening.signal });
 }
 
 function listen_to_the_page(view, host) {
