@@ -36,12 +36,14 @@ navigator.serviceWorker.ready.then(() => {
     look();
 });"""
 
-# What an address shows once its document has come (it is not the one
-# marked before the visit): the page's screen and its words, or neither.
+# What an address shows once its document has come (not the one marked
+# before the visit, and parsed: a failed visit's document in Firefox goes
+# no further): the page's screen, whether its program runs, and its words.
 MARK = "window.zembrisk_visited = true;"
 SHOWN = """
-if (window.zembrisk_visited || document.readyState !== 'complete') return null;
-return { screen: document.querySelector('.zembrisk') !== null,
+if (window.zembrisk_visited || document.readyState === 'loading') return null;
+const screen = document.querySelector('.zembrisk');
+return { screen: screen !== null, running: screen?.dataset.state === 'running',
          text: document.body ? document.body.textContent : '' };"""
 
 
@@ -67,19 +69,28 @@ def release_folder(work):
         json.dump(listed, f)
 
 
-def shown(driver, url):
-    """What the visit to `url` shows, or None where no document can be
-    asked (an error page may not be). The visit is not waited for: in
-    Firefox one that fails may never end."""
-    driver.execute_script(MARK)
+def visit(driver, url, until=lambda got: True):
+    """What the visit to `url` shows once `until` holds for it, or None
+    where no document can be asked (an error page may not be). The visit
+    itself is not waited for: in Firefox one after a failed visit may
+    never end."""
+    try:
+        driver.execute_script(MARK)
+    except RuntimeError:
+        pass
     driver.request("get", url=url, wait="none")
 
     def now():
         try:
-            return driver.execute_script(SHOWN)
+            got = driver.execute_script(SHOWN)
         except RuntimeError:
             return None
-    return wait_until(now, 5)
+        return got if got is not None and until(got) else None
+    return wait_until(now, 10)
+
+
+def the_page(got):
+    return got["screen"] and got["running"] and SIZE_PROMPT in got["text"]
 
 
 def offline(site, engine):
@@ -99,16 +110,14 @@ def offline(site, engine):
                                    "uploadThroughput": -1})
         driver.request("console")
         for page in PAGES:
-            check(open_page(driver, url + page), "offline, %r shows no first prompt" % page)
+            check(visit(driver, url + page, the_page), "offline, %r shows no first prompt" % page)
             note = wait_until(lambda: driver.execute_script(NOTE))
             check(note and "online" in note,
                   "offline, %r: no note in place of the downloads" % page)
             logged = driver.request("console")
             check(logged == [], "offline, %r logged: %r" % (page, logged))
         for other in OTHERS:
-            # From the page each time, whose document is marked.
-            check(open_page(driver, url + "index.html"), "offline, no first prompt")
-            got = shown(driver, url + other)
+            got = visit(driver, url + other)
             print("  offline, %s shows %r" % (other, got and " ".join(got["text"].split())[:60]))
             check(got is None or not (got["screen"] or SIZE_PROMPT in got["text"]),
                   "offline, %r gives the page" % other)
