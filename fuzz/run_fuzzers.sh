@@ -18,15 +18,17 @@ seconds="${FUZZ_SECONDS:-90}"
 export ASAN_OPTIONS="quarantine_size_mb=16:detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
-failed=0
-for target in fuzz_reply fuzz_run; do
-    program="$build/fuzz/$target"
-    findings="$build/fuzz-findings/$target"
+# One target: its findings and log in <build folder>/fuzz-findings/<target>/,
+# its status 1 when it found something.
+fuzz_target() {
+    local target=$1
+    local program="$build/fuzz/$target"
+    local findings="$build/fuzz-findings/$target"
+    local work
     work="$(mktemp -d)"
     rm -rf "$findings"
     mkdir -p "$findings"
-    found=0
-    echo "-- $target: $seconds s"
+    local found=0
     # The seeds are read, never written: new inputs go to the work folder.
     if ! "$program" \
         -max_total_time="$seconds" \
@@ -43,12 +45,32 @@ for target in fuzz_reply fuzz_run; do
     if compgen -G "$findings/*-*" >/dev/null; then
         found=1
     fi
+    rm -rf "$work"
+    return "$found"
+}
+
+# The targets run side by side, each for its own time (each is one process
+# on one core), so the run takes one target's time rather than their sum;
+# their reports follow in a fixed order once both have ended.
+targets=(fuzz_reply fuzz_run)
+pids=()
+for target in "${targets[@]}"; do
+    echo "-- $target: $seconds s"
+    fuzz_target "$target" &
+    pids+=($!)
+done
+failed=0
+for i in "${!targets[@]}"; do
+    target=${targets[$i]}
+    findings="$build/fuzz-findings/$target"
+    found=0
+    wait "${pids[$i]}" || found=1
+    echo "-- $target"
     grep -E '^(stat::|Done )' "$findings/log" || true
     if [ "$found" -ne 0 ]; then
         failed=1
         grep -E -m 5 -A 3 'property broken|ERROR:|SUMMARY:|==[0-9]+==' "$findings/log" || true
         echo "$target: finding kept in $findings" >&2
     fi
-    rm -rf "$work"
 done
 exit "$failed"
