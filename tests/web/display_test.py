@@ -20,7 +20,6 @@ the dialogue's texts and ZEMBRISK_WEB_DRIVER the folder of driver.mjs.
 import base64
 import os
 import sys
-import time
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
@@ -31,7 +30,7 @@ import browser  # noqa: E402
 from checks import check, run_checks, wait_until  # noqa: E402
 from dialogue import (CPS_PROMPT, CPS_ROW, PROMPT_ROW, RESULT_ROW, RESULT_VALUE,  # noqa: E402
                       SIZE_PROMPT, screen_row)
-from page import STATUS, open_page, page_press, page_rows  # noqa: E402
+from page import STATUS, drawn, open_page, page_press, page_rows  # noqa: E402
 from pixels import pixels, png_colours  # noqa: E402
 
 
@@ -172,7 +171,7 @@ def focus_beside_a_host_field(driver, url, work):
           "host: the screen took the keys from the host's field at load")
     field = driver.find_element("id", "elsewhere")
     typed(driver, "abc")
-    time.sleep(0.3)
+    drawn(driver)
     check(field.get_attribute("value") == "abc" and
           "abc" not in " ".join(page_rows(driver)[0]),
           "host: the screen took keys meant for the host's field")

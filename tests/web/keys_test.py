@@ -24,7 +24,6 @@ Run with Debian's /usr/bin/python3 (python3-selenium).
 
 import os
 import sys
-import time
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
@@ -33,7 +32,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 from checks import check, run_checks, wait_until  # noqa: E402
 from dialogue import PROMPT_ROW, SIZE_PROMPT, screen_row  # noqa: E402
-from page import STATUS, open_page, page_press, page_rows, set_window  # noqa: E402
+from page import STATUS, drawn, open_page, page_press, page_rows, set_window  # noqa: E402
 from terminal import tmux_terminal  # noqa: E402
 
 
@@ -120,7 +119,7 @@ def keys(site, linux_program, columns):
             # With the reply selected, Ctrl-C copies and the run goes on.
             driver.execute_script("document.querySelector('.zembrisk-keys').select();")
             page_keys(driver, ["Ctrl-C"])
-            time.sleep(0.3)
+            drawn(driver)
             check(driver.execute_script(STATUS) == "" and
                   "^C" not in " ".join(screen_of(driver)[0]),
                   "Ctrl-C with a selection broke the run")

@@ -77,6 +77,20 @@ def open_page(driver, url):
 
 RUNNING = "return document.querySelector('.zembrisk').dataset.state === 'running';"
 
+# Resolves once the page has drawn a frame after what was done before: the
+# screen draws once per animation frame, so what it was to show is there.
+FRAME = """
+const done = arguments[arguments.length - 1];
+requestAnimationFrame(() => requestAnimationFrame(() => done(true)));"""
+
+
+def drawn(driver):
+    """Once the page has drawn what the keys or the script before gave it,
+    however busy the machine: a check that something did not show is then
+    a check, not a guess at how long the page takes."""
+    return driver.execute_async_script(FRAME)
+
+
 # The window of a phone upright, where the page's screen has 40 columns,
 # or of a laptop, where it has 80.
 WINDOWS = {40: (390, 844, 3), 80: (1000, 800, 1)}

@@ -36,13 +36,12 @@ Run as the other checks are (ZEMBRISK_PRINT_DIALOGUE, ZEMBRISK_WEB_DRIVER).
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
-from checks import check, run_checks, settled, wait_until  # noqa: E402
+from checks import check, run_checks, wait_until  # noqa: E402
 from dialogue import CPS_PROMPT, CPS_ROW, RESULT_VALUE, SIZE_PROMPT  # noqa: E402
-from page import STATUS, set_window  # noqa: E402
+from page import STATUS, drawn, set_window  # noqa: E402
 from pixels import pixels  # noqa: E402
 
 ROWS = """
@@ -250,7 +249,8 @@ def room(site, folder):
             if zoom == 1 or (width, height) == (844, 390):
                 # A reader's text spacing, as a user's style sheet gives it.
                 driver.execute_script(TEXT_SPACING)
-                g = settled(lambda: driver.execute_script(GEOMETRY))
+                drawn(driver)
+                g = driver.execute_script(GEOMETRY)
                 placed(name + " with text spacing", g)
                 driver.request("screenshot",
                                path=os.path.join(folder, "room-%s-spaced.png" % name))
@@ -299,7 +299,7 @@ def forced_colours(site, folder):
                       "%s: no first prompt" % scheme)
                 if keys == "without":
                     driver.execute_script("document.activeElement.blur();")
-                    time.sleep(0.2)
+                    drawn(driver)
                 path = os.path.join(folder, "forced-%s-%s-keys.png" % (scheme, keys))
                 driver.request("screenshot", path=path)
                 boxes = driver.execute_script(CURSOR_CELL)
