@@ -13,8 +13,9 @@ driver.mjs:
       page held before it): kept, shown after the prompt once the program
       runs, and read whole; an Enter among them too.
   first_screen_test.py slow SITE ENGINE
-      On a 400 ms, 20 kB/s connection, a reply typed as soon as the first
-      screen shows and takes keys is read whole, 5 times of 5.
+      On a 400 ms, 20 kB/s connection, a reply typed as soon as the written
+      first screen shows and takes keys, before the script, is read whole,
+      5 times of 5.
   first_screen_test.py no_start SITE ENGINE
       A module that cannot start (the page's policy without
       'wasm-unsafe-eval'): the written prompt is taken down, the status
@@ -206,9 +207,12 @@ def slow(site, engine):
         for _ in range(5):
             driver.get("about:blank")
             driver.request("get", url=server.url + "index.html", wait="none")
-            if not check(wait_until(lambda: (s := live(driver)) and s["focused"] and
+            # The written screen, before the script has run: a screen that
+            # takes keys only once the script has come would pass unseen.
+            if not check(wait_until(lambda: (s := live(driver)) and s["state"] == "written" and
+                                    s["focused"] and
                                     SIZE_PROMPT in " ".join(n[1] for n in s["nodes"]), 30),
-                         "no first screen that takes keys"):
+                         "no written first screen that takes keys before the script"):
                 continue
             driver.request("keys", keys=["900 12", "Enter"])
             before_script += (live(driver) or {}).get("state") == "written"
