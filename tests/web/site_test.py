@@ -190,7 +190,7 @@ WINDOWS = [(1280, 800, 1, 80), (1920, 1080, 1, 80), (2560, 1440, 1, 80), (390, 8
            (320, 200, 4, 40)]
 # The phones whose every row must show at 12px or more.
 PHONES = [(390, 844, 3), (360, 640, 3)]
-LAPTOP, ZOOMED = (1280, 800, 1), (640, 400, 2)
+LAPTOP, ZOOMED, ZOOMED_MORE = (1280, 800, 1), (640, 400, 2), (320, 200, 4)
 
 # The status line's room below the screen.
 BELOW = 64
@@ -203,7 +203,10 @@ def placed(name, g):
     check(g["left"] >= 0 and g["right"] <= g["width"] and not g["sideways"],
           "%s: the screen does not fit the window's width: %r" % (name, g))
     rows = g["top"] >= 0 and g["bottom"] <= g["height"]
-    check(rows or g["size"] >= g["legible"],
+    # Rows out of view only at the legible size, or at the largest type
+    # the width takes where that is less (a window zoomed to 400%).
+    widest = (g["right"] - g["left"]) * (g["size"] + 1) / g["size"] > g["room"]
+    check(rows or g["size"] >= g["legible"] or widest,
           "%s: rows out of the window at %rpx, below the legible %rpx: %r"
           % (name, g["size"], g["legible"], g))
     check(g["size"] == int(g["size"]), "%s: the type is %rpx" % (name, g["size"]))
@@ -258,9 +261,13 @@ def room(site, folder):
                 ran_to_the_end(driver, name)
     check(sizes[(2560, 1440, 1)] > sizes[(1920, 1080, 1)] > sizes[LAPTOP] >= 16,
           "the type does not grow with the window: %r" % sizes)
-    # Zoomed to 200%, the type in device pixels at least 1.25 times.
+    # Zoomed to 200%, the type in device pixels at least 1.25 times; and
+    # zooming further never makes it smaller.
     check(sizes[ZOOMED] * ZOOMED[2] >= 1.25 * sizes[LAPTOP] * LAPTOP[2],
           "200%%: %rpx against %rpx at 100%%" % (sizes[ZOOMED], sizes[LAPTOP]))
+    check(sizes[ZOOMED_MORE] * ZOOMED_MORE[2] >= sizes[ZOOMED] * ZOOMED[2],
+          "400%%: %r device px against %r at 200%%"
+          % (sizes[ZOOMED_MORE] * ZOOMED_MORE[2], sizes[ZOOMED] * ZOOMED[2]))
 
 
 CURSOR_CELL = """
