@@ -18,6 +18,9 @@ export default [
     {
         files: ["console/web/**"],
         languageOptions: { globals: { ...globals.browser, ...globals.serviceworker } },
+        // Each function of the page's script reads in one go, as the C++
+        // core's do (doc/maintaining/web.md).
+        rules: { "max-lines-per-function": ["error", { max: 60 }] },
     },
     {
         files: ["eslint.config.js", "scripts/**", "tests/**", "bench/**", "cmake/**"],
