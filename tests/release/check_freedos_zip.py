@@ -15,8 +15,11 @@ import sys
 import zipfile
 
 EIGHT_THREE = re.compile(r"^[A-Z0-9_-]{1,8}(\.[A-Z0-9_-]{1,3})?$")
-# What only the Linux manual speaks of.
-LINUX_ONLY = re.compile(r"/dev/tty|/dev/full|\bTERM\b|SIG[A-Z]+|tail -n")
+# What only the Linux manual speaks of: one extended regular expression a
+# line, which the check of the Windows zips reads too.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "linux_only_words.txt"),
+          encoding="ascii") as words:
+    LINUX_ONLY = re.compile("|".join(line.rstrip("\n") for line in words))
 
 
 def fail(message):

@@ -42,7 +42,8 @@ if grep -q $'\b' "$folder/zembrisk.txt" 2>/dev/null; then
     fail "zembrisk.txt holds overstrikes"
 fi
 # The manual is Windows's: none of what only Linux has.
-linux=$(grep -o -E '/dev/tty|/dev/full|\bTERM\b|SIG[A-Z]+|tail -n' "$folder/zembrisk.txt" 2>/dev/null | sort -u | xargs)
+linux=$(grep -o -E -f "$(dirname "$0")/linux_only_words.txt" "$folder/zembrisk.txt" 2>/dev/null |
+    sort -u | xargs)
 [ -z "$linux" ] || fail "zembrisk.txt speaks of $linux, which Windows has not"
 
 wide=$(tr -d '\r' <"$folder/README.txt" 2>/dev/null | awk 'length > 80' | wc -l)
