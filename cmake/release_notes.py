@@ -7,6 +7,8 @@
   cmake/release_notes.py --time    prints the newest release's time, in
                                    seconds since 1970 (SOURCE_DATE_EPOCH)
   cmake/release_notes.py --date    prints the newest release's day (YYYY-MM-DD)
+  cmake/release_notes.py --version prints the newest release's version, which
+                                   is also project()'s in CMakeLists.txt
 
 CHANGELOG.md is where a release is described and dated; this is the one
 reader of its release lines. Each is `## [<version>] - <when>`, newest
@@ -195,11 +197,14 @@ def main(argv, top=TOP):
     mode.add_argument("--time", action="store_true",
                       help="print the newest release's time in seconds since 1970")
     mode.add_argument("--date", action="store_true", help="print the newest release's day")
+    mode.add_argument("--version", action="store_true",
+                      help="print the newest release's version")
     args = parser.parse_args(argv)
     try:
-        if args.time or args.date:
-            _, seconds = newest(top)
-            print(seconds if args.time else stamp(seconds, "%Y-%m-%d"))
+        if args.time or args.date or args.version:
+            version, seconds = newest(top)
+            print(version if args.version else
+                  seconds if args.time else stamp(seconds, "%Y-%m-%d"))
             return 0
         wanted = debian_files(top)
     except (Unreadable, OSError) as error:

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """cmake/release_notes.py on small source trees made here: the release
 lines it reads and the ones it refuses, the Debian changelog and copyright
-it writes, and its modes (writing, --check, --time, --date)."""
+it writes, and its modes (writing, --check, --time, --date, --version)."""
 
 import contextlib
 import io
@@ -155,14 +155,15 @@ class modes(unittest.TestCase):
         self.folder = tempfile.mkdtemp()
         self.addCleanup(subprocess.run, ["rm", "-rf", self.folder])
 
-    def test_time_and_date_of_the_newest_release(self):
+    def test_time_date_and_version_of_the_newest_release(self):
         tree(self.folder)
         self.assertEqual(run(self.folder, "--time"), (0, "1709251199\n", ""))
         self.assertEqual(run(self.folder, "--date"), (0, "2024-02-29\n", ""))
+        self.assertEqual(run(self.folder, "--version"), (0, "2.1.1\n", ""))
 
     def test_every_mode_refuses_a_version_other_than_the_projects(self):
         tree(self.folder, version="2.2")
-        for mode in ([], ["--check"], ["--time"], ["--date"]):
+        for mode in ([], ["--check"], ["--time"], ["--date"], ["--version"]):
             with self.subTest(mode=mode):
                 status, _, err = run(self.folder, *mode)
                 self.assertEqual(status, 1)
@@ -170,7 +171,7 @@ class modes(unittest.TestCase):
 
     def test_every_mode_wants_the_newest_release_to_give_its_time(self):
         tree(self.folder, changelog=CHANGELOG.replace("2024-02-29T23:59:59Z", "2024-03-01"))
-        for mode in ([], ["--check"], ["--time"], ["--date"]):
+        for mode in ([], ["--check"], ["--time"], ["--date"], ["--version"]):
             with self.subTest(mode=mode):
                 status, _, err = run(self.folder, *mode)
                 self.assertEqual(status, 1)

@@ -23,7 +23,7 @@ fi
 work=$top/build/reproducible
 rm -rf "$work"
 mkdir -p "$work"
-version=$(sed -n 's/^project(zembrisk VERSION \([0-9][0-9.]*\) .*/\1/p' "$top/CMakeLists.txt")
+version=$("$top/cmake/release_notes.py" --version)
 say() { printf '%4ss  %s\n' "$SECONDS" "$*"; }
 # route NAME FOLDER COMMAND...: the command in FOLDER, its output in NAME.log.
 route() {
