@@ -18,9 +18,10 @@
 # process at all: the page every Windows process shares at a fixed address
 # cannot be mapped there, wine says "wine: failed to map the shared user
 # data" on its virtual memory channel and ends with status 1 before any of
-# the program has run or read its input. That failure alone, recognised by
-# wine's own message, is logged in PREFIX.restarts and the program started
-# again; every other failure is the program's.
+# the program has run or read its input (writing nothing, or its own
+# "Application could not be started" to standard output). That failure
+# alone, recognised by wine's own messages, is logged in PREFIX.restarts and
+# the program started again; every other failure is the program's.
 set -eu
 
 prefix=$1
@@ -70,6 +71,7 @@ fi
 # Exported, so that a test starting programs itself under this wine knows
 # the failure too.
 start_failure='wine: failed to map the shared user data'
+start_refusal='Application could not be started'
 export ZEMBRISK_WINE_START_FAILURE="$start_failure"
 attempts=5
 attempt=1
@@ -79,8 +81,11 @@ while :; do
     trap 'kill "$program" 2>/dev/null; exit 129' HUP INT TERM
     status=0
     wait "$program" || status=$?
-    if [ "$status" -ne 1 ] || [ -s "$output" ] || [ "$attempt" -ge "$attempts" ] ||
+    if [ "$status" -ne 1 ] || [ "$attempt" -ge "$attempts" ] ||
         ! grep -q -F "$start_failure" "$errors"; then
+        break
+    fi
+    if [ -s "$output" ] && ! head -c "${#start_refusal}" "$output" | grep -q -x -F "$start_refusal"; then
         break
     fi
     {
