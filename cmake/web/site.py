@@ -76,6 +76,16 @@ def bundled(esbuild, sources, entry, form, inputs):
         return read(out)
 
 
+def minified_style(esbuild, css):
+    """A style sheet minified, as the scripts are: the pages carry it whole
+    in their first bytes, and its comments are for its readers."""
+    done = subprocess.run([esbuild, "--loader=css", "--minify", "--log-level=warning"],
+                          input=css, capture_output=True, text=True)
+    if done.returncode != 0 or done.stderr:
+        sys.exit("site.py: esbuild (the style):\n%s" % done.stderr)
+    return done.stdout.strip()
+
+
 def token(version, data):
     return "%s-%s" % (version, hashlib.sha256(data).hexdigest()[:12])
 
@@ -148,7 +158,7 @@ def main(argv):
         written = json.load(f)
     # The screen's own rules first: the page's, which name the page's main
     # area, win over them.
-    style = written["style"] + read(os.path.join(sources, "page.css"))
+    style = minified_style(esbuild, written["style"] + read(os.path.join(sources, "page.css")))
 
     # The site's page and the one-file page: the same but for the site's
     # links and the sources its policy allows.
